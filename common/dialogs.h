@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The one seam through which the programs show message boxes, ask questions, prompt for a
+// line of text and choose files or folders. The programs install QtDialogs; the tests
+// install ScriptedDialogs, which records every box and answers from a queue.
+class Dialogs
+{
+public:
+    enum class Icon { Error, Information, Warning, Question, None };
+
+    virtual ~Dialogs() = default;
+
+    // A box with one OK button; returns when it is dismissed.
+    virtual void message(Icon icon, const QString &title, const QString &text) = 0;
+    // A Sim/Não question with a question icon; true only when Sim is chosen.
+    virtual bool question(const QString &title, const QString &text, bool defaultYes) = 0;
+    // A one-line prompt; nullopt when cancelled.
+    virtual std::optional<QString> inputText(const QString &title, const QString &label,
+                                             const QString &initial, bool password = false) = 0;
+    // File and folder choosers; an empty text when cancelled. The filter is Qt's
+    // ("Base de dados Firebird (*.fdb);;Todos (*)").
+    virtual QString openFileName(const QString &title, const QString &directory,
+                                 const QString &filter) = 0;
+    virtual QString existingDirectory(const QString &title, const QString &directory) = 0;
+
+    static Dialogs &current();
+    // Takes no ownership; passing nullptr restores the Qt implementation.
+    static void install(Dialogs *dialogs);
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// Formats an amount with a picture pattern in the Brazilian way (point between thousands,
+// decimal comma), as the windows and reports show money:
+//   "#,###,##0.00"  1234.5 -> "1.234,50"      "0.00" -> "1234,50"      "#0.0" -> "1234,5"
+//   " ,0.00;- ,0.00"  -3 -> "- 3,00"  (sections: positive;negative;zero)
+// '0' is a digit always shown, '#' a digit shown when significant, ',' asks for thousands
+// separators, '.' places the decimal comma; other characters are copied. Half a unit of the
+// last decimal rounds away from zero, judged on the decimal text of the amount.
+QString FormataValor(double valor, const QString &padrao);
+
+// Reads an amount typed the Brazilian way ("1.234,50", "150", "10,5"); ok is false for
+// anything else.
+double LeValor(const QString &texto, bool *ok = nullptr);

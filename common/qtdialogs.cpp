@@ -1,0 +1,69 @@
+#include "qtdialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+QMessageBox::Icon iconeQt(Dialogs::Icon icon)
+{
+    switch (icon) {
+    case Dialogs::Icon::Error: return QMessageBox::Critical;
+    case Dialogs::Icon::Information: return QMessageBox::Information;
+    case Dialogs::Icon::Warning: return QMessageBox::Warning;
+    case Dialogs::Icon::Question: return QMessageBox::Question;
+    case Dialogs::Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+void QtDialogs::message(Icon icon, const QString &title, const QString &text)
+{
+    // Messages belong to no window, so they are never hidden behind the one that failed.
+    QMessageBox box(iconeQt(icon), title, text, QMessageBox::Ok);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    box.exec();
+}
+
+bool QtDialogs::question(const QString &title, const QString &text, bool defaultYes)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    QPushButton *sim = box.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
+    QPushButton *nao = box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
+    box.setDefaultButton(defaultYes ? sim : nao);
+    box.setEscapeButton(nao);
+    box.exec();
+    return box.clickedButton() == sim;
+}
+
+std::optional<QString> QtDialogs::inputText(const QString &title, const QString &label,
+                                            const QString &initial, bool password)
+{
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setTextValue(initial);
+    dialog.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Cancelar"));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
+QString QtDialogs::openFileName(const QString &title, const QString &directory,
+                                const QString &filter)
+{
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, directory, filter);
+}
+
+QString QtDialogs::existingDirectory(const QString &title, const QString &directory)
+{
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, directory);
+}

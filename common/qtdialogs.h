@@ -1,0 +1,16 @@
+#pragma once
+
+#include "dialogs.h"
+
+// The real boxes and choosers, drawn by Qt Widgets with Portuguese buttons.
+class QtDialogs : public Dialogs
+{
+public:
+    void message(Icon icon, const QString &title, const QString &text) override;
+    bool question(const QString &title, const QString &text, bool defaultYes) override;
+    std::optional<QString> inputText(const QString &title, const QString &label,
+                                     const QString &initial, bool password) override;
+    QString openFileName(const QString &title, const QString &directory,
+                         const QString &filter) override;
+    QString existingDirectory(const QString &title, const QString &directory) override;
+};

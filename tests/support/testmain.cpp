@@ -1,0 +1,84 @@
+// Shared main of every test program: Qt on the offscreen platform, embedded Firebird with
+// lock files of its own, scripted dialogs and platform, then GoogleTest.
+#include <QApplication>
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include "dialogs.h"
+#include "fFunc.h"
+#include "platform.h"
+#include "recordingplatform.h"
+#include "scripteddialogs.h"
+
+namespace {
+
+// Each test starts with no box, no queued answer and no program-wide state; a test that
+// leaves a box unchecked or an answer unused makes the run fail, naming it.
+class DialogGuard : public ::testing::EmptyTestEventListener
+{
+public:
+    DialogGuard(ScriptedDialogs &dialogs, RecordingPlatform &platform)
+        : m_dialogs(dialogs), m_platform(platform) {}
+
+    bool failed() const { return m_failed; }
+
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        m_dialogs.reset();
+        m_platform.reset();
+        UsuarioAtual.clear();
+        NivelAtual.clear();
+        SenhaDigitada.clear();
+        TextoMensagem.clear();
+        CodigoNovo.clear();
+        ModoFiltro.clear();
+        TotalRegistros = 0;
+    }
+
+    void OnTestEnd(const ::testing::TestInfo &info) override
+    {
+        const QStringList left = m_dialogs.leftovers();
+        if (left.isEmpty())
+            return;
+        m_failed = true;
+        fprintf(stderr, "[  DIALOGS ] %s.%s deixou:\n", info.test_suite_name(), info.name());
+        for (const QString &line : left)
+            fprintf(stderr, "    %s\n", qPrintable(line));
+    }
+
+private:
+    ScriptedDialogs &m_dialogs;
+    RecordingPlatform &m_platform;
+    bool m_failed = false;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Also set when CTest lists the tests at build time, without the test environment.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The embedded engine keeps its lock files apart from those of the local server, so a
+    // test run as root never leaves files the server cannot open.
+    if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {
+        const QString lockDir = QDir::tempPath() + QStringLiteral("/zorv-tests-fblock");
+        QDir().mkpath(lockDir);
+        qputenv("FIREBIRD_LOCK", lockDir.toLocal8Bit());
+    }
+
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+
+    // No test ever shows a real box or leaves the program: both seams are scripted.
+    ScriptedDialogs dialogs;
+    Dialogs::install(&dialogs);
+    RecordingPlatform platform;
+    Platform::install(&platform);
+
+    auto *guard = new DialogGuard(dialogs, platform);
+    ::testing::UnitTest::GetInstance()->listeners().Append(guard);  // owned by GoogleTest
+
+    const int result = RUN_ALL_TESTS();
+    return result != 0 || guard->failed() ? 1 : 0;
+}
