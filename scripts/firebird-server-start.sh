@@ -13,7 +13,13 @@ if [ -f "$pidfile" ] && kill -0 "$(cat "$pidfile")" 2>/dev/null; then
   echo "Servidor Firebird já em execução (PID $(cat "$pidfile"))."
   exit 0
 fi
-if (exec 3<>/dev/tcp/127.0.0.1/"$ZORV_FB_PORT") 2>/dev/null; then
+port_open() { (exec 3<>/dev/tcp/127.0.0.1/"$ZORV_FB_PORT") 2>/dev/null; }
+# Where the package's own service runs (a machine with systemd), it gives way to ours.
+if port_open; then
+  systemctl stop firebird3.0 2>/dev/null || service firebird3.0 stop 2>/dev/null || true
+  for _ in $(seq 1 25); do port_open || break; sleep 0.2; done
+fi
+if port_open; then
   echo "A porta $ZORV_FB_PORT já está ocupada por outro processo; pare-o antes dos testes." >&2
   exit 1
 fi
@@ -35,7 +41,7 @@ setsid setpriv --reuid=firebird --regid=firebird --init-groups /usr/sbin/firebir
 echo $! > "$pidfile"
 
 for _ in $(seq 1 50); do
-  if (exec 3<>/dev/tcp/127.0.0.1/"$ZORV_FB_PORT") 2>/dev/null; then
+  if port_open; then
     echo "Servidor Firebird em 127.0.0.1:$ZORV_FB_PORT (PID $(cat "$pidfile"))."
     exit 0
   fi
