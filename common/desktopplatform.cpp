@@ -37,7 +37,8 @@ bool DesktopPlatform::showHelp(int context)
 {
     if (visualizadorDeAjuda())
         return visualizadorDeAjuda()(context);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(helpPage(context)));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(
+        QCoreApplication::applicationDirPath() + QStringLiteral("/help/") + helpPageName(context)));
 }
 
 bool DesktopPlatform::openUrl(const QUrl &url)
@@ -55,9 +56,8 @@ void DesktopPlatform::setHelpViewer(std::function<bool(int)> viewer)
     visualizadorDeAjuda() = std::move(viewer);
 }
 
-QString DesktopPlatform::helpPage(int context)
+QString DesktopPlatform::helpPageName(int context)
 {
-    const QString nome = context == 0 ? QStringLiteral("index") : QString::number(context);
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/help/") + nome
+    return (context == 0 ? QStringLiteral("index") : QString::number(context))
         + QStringLiteral(".html");
 }

@@ -18,6 +18,6 @@ public:
     // The program's help window. Without one, the page of the context under help/ beside
     // the executable opens in the desktop's browser.
     static void setHelpViewer(std::function<bool(int context)> viewer);
-    // help/index.html for context 0, help/<context>.html otherwise.
-    static QString helpPage(int context);
+    // The page of a context under help/: index.html for 0 (the contents), <context>.html.
+    static QString helpPageName(int context);
 };
