@@ -1,0 +1,173 @@
+#include "connectionsettings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace {
+
+// Debian's Qt reaches Windows-1252 through ICU; the file is unusable without it.
+const char *const codePage = "windows-1252";
+
+QString keyOf(const QString &line)
+{
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    return equals < 0 ? QString() : line.left(equals);
+}
+
+// The first character of text that Windows-1252 cannot hold; empty when there is none.
+QString firstUnencodable(const QString &text)
+{
+    for (const char32_t codePoint : text.toUcs4()) {
+        QStringEncoder encoder(codePage, QStringConverter::Flag::Stateless);
+        const QByteArray ignored = encoder.encode(QString::fromUcs4(&codePoint, 1));
+        if (encoder.hasError())
+            return QString::fromUcs4(&codePoint, 1);
+    }
+    return {};
+}
+
+QByteArray encodeLine(const QString &line, const QString &path)
+{
+    QStringEncoder encoder(codePage, QStringConverter::Flag::Stateless);
+    if (!encoder.isValid())
+        throw SettingsFileError(QStringLiteral(
+            "O conjunto de caracteres Windows-1252 não está disponível nesta instalação."));
+    QByteArray bytes = encoder.encode(line);
+    if (encoder.hasError()) {
+        const QString key = keyOf(line);
+        // The password's characters are never shown, not even the faulty one.
+        const QString what = key == QLatin1String("Password")
+            ? QStringLiteral("O valor de %1 contém um caractere").arg(key)
+            : QStringLiteral("O valor de %1 contém o caractere \"%2\"")
+                  .arg(key, firstUnencodable(line));
+        throw SettingsFileError(
+            QStringLiteral("%1 que não pode ser gravado no arquivo %2 (conjunto de caracteres "
+                           "Windows-1252).")
+                .arg(what, QDir::toNativeSeparators(path)));
+    }
+    return bytes + "\r\n";
+}
+
+QString writeError(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+        .arg(QDir::toNativeSeparators(path), reason);
+}
+
+} // namespace
+
+QString ConnectionSettings::fileName()
+{
+    return QStringLiteral("Kelvanor.ini");
+}
+
+QString ConnectionSettings::besideExecutable()
+{
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + fileName();
+}
+
+QString ConnectionSettings::joinDatabasePath(const QString &directory, const QString &name)
+{
+    static const QRegularExpression driveLetter(QStringLiteral("^[A-Za-z]:"));
+    const bool windowsPath = directory.contains(QLatin1Char('\\'))
+        || driveLetter.match(directory).hasMatch();
+    return directory + (windowsPath ? QLatin1Char('\\') : QLatin1Char('/')) + name;
+}
+
+QStringList ConnectionSettings::lines() const
+{
+    return {
+        QStringLiteral("DriverID=") + driverId,
+        QStringLiteral("Database=") + database,
+        QStringLiteral("Port=") + port,
+        QStringLiteral("Server=") + server,
+        QStringLiteral("User_Name=") + userName,
+        QStringLiteral("Password=") + password,
+    };
+}
+
+void ConnectionSettings::write(const QString &path) const
+{
+    QByteArray bytes;
+    for (const QString &line : lines())
+        bytes += encodeLine(line, path);
+
+    // Written to a temporary file that replaces the old one only when complete; it holds a
+    // password, so only its owner may read it, whatever mode an older file had.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw SettingsFileError(writeError(path, file.errorString()));
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        file.cancelWriting();
+        throw SettingsFileError(writeError(path, file.errorString()));
+    }
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw SettingsFileError(writeError(path, file.errorString()));
+}
+
+QStringList ConnectionSettings::readLines(const QString &path)
+{
+    QFile file(path);
+    if (!QFileInfo::exists(path))
+        throw SettingsFileError(
+            QStringLiteral("O arquivo %1 não existe.").arg(QDir::toNativeSeparators(path)));
+    if (!file.open(QIODevice::ReadOnly))
+        throw SettingsFileError(QStringLiteral("Não foi possível ler o arquivo %1: %2")
+                                    .arg(QDir::toNativeSeparators(path), file.errorString()));
+    QByteArray bytes = file.readAll();
+
+    QString text;
+    const QByteArray utf8Bom("\xEF\xBB\xBF");
+    if (bytes.startsWith(utf8Bom)) {
+        QStringDecoder decoder(QStringConverter::Utf8);
+        text = decoder.decode(bytes.mid(utf8Bom.size()));
+    } else {
+        QStringDecoder decoder(codePage);
+        if (!decoder.isValid())
+            throw SettingsFileError(QStringLiteral(
+                "O conjunto de caracteres Windows-1252 não está disponível nesta instalação."));
+        text = decoder.decode(bytes);
+    }
+
+    QStringList result = text.split(QLatin1Char('\n'));
+    for (QString &line : result) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    if (!result.isEmpty() && result.last().isEmpty())
+        result.removeLast();
+    return result;
+}
+
+QString ConnectionSettings::valueOf(const QString &line)
+{
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    return equals < 0 ? QString() : line.mid(equals + 1);
+}
+
+ConnectionSettings ConnectionSettings::readByName(const QString &path)
+{
+    const QStringList fileLines = readLines(path);
+    // Like a parameter list: the first line carrying a name gives its value.
+    const auto value = [&fileLines](QLatin1String key, const QString &fallback) {
+        for (const QString &line : fileLines) {
+            if (keyOf(line) == key)
+                return valueOf(line);
+        }
+        return fallback;
+    };
+    ConnectionSettings settings;
+    settings.driverId = value(QLatin1String("DriverID"), settings.driverId);
+    settings.database = value(QLatin1String("Database"), {});
+    settings.port = value(QLatin1String("Port"), {});
+    settings.server = value(QLatin1String("Server"), {});
+    settings.userName = value(QLatin1String("User_Name"), {});
+    settings.password = value(QLatin1String("Password"), {});
+    return settings;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "firebirdtarget.h"
+
+#include <QString>
+
+namespace Firebird {
+class IAttachment;
+}
+
+// One attachment to a database, held from construction to destruction, that executes
+// command texts one at a time, each committed on its own. Texts reach the server as UTF-8.
+class FirebirdConnection
+{
+public:
+    // Attaches; throws FirebirdError.
+    explicit FirebirdConnection(const FirebirdTarget &target);
+    ~FirebirdConnection();
+    FirebirdConnection(const FirebirdConnection &) = delete;
+    FirebirdConnection &operator=(const FirebirdConnection &) = delete;
+
+    // Executes one SQL statement and commits it; a failure leaves nothing of it applied.
+    // Throws FirebirdError with the server's message.
+    void execute(const QString &sql);
+    // Executes the whole text of a UTF-8 file as one statement.
+    void executeFile(const QString &path);
+
+    // Creates a new database whose default character set is WIN1252 (dialect 3, the
+    // server's defaults otherwise). Fails when the file exists.
+    static void createDatabase(const FirebirdTarget &target);
+
+private:
+    Firebird::IAttachment *m_attachment;
+};

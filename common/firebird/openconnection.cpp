@@ -1,0 +1,30 @@
+#include "openconnection.h"
+
+#include "connectionsettings.h"
+#include "firebirderror.h"
+#include "firebirdtarget.h"
+
+#include <QSqlError>
+
+QSqlDatabase openConnection(const ConnectionSettings &settings, const QString &connectionName)
+{
+    const FirebirdTarget target = FirebirdTarget::fromSettings(settings);
+    QString failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName);
+        if (!target.isEmbedded()) {
+            db.setHostName(target.host);
+            db.setPort(target.port);
+        }
+        db.setDatabaseName(target.database);
+        db.setUserName(target.user);
+        db.setPassword(target.password);
+        if (db.open())
+            return db;
+        failure = db.lastError().text();
+        if (failure.trimmed().isEmpty())
+            failure = QStringLiteral("O driver QIBASE do Qt não está disponível.");
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+    throw FirebirdError(failure);
+}

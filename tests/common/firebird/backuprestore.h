@@ -1,0 +1,35 @@
+#pragma once
+
+#include "connectionsettings.h"
+#include "firebirdtarget.h"
+#include "testserver.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <optional>
+
+enum class Site { Embedded, Server };
+
+// Creation, backup and restore cases, instantiated embedded (test_firebird) and against the
+// local server (test_firebird_server). File names are as the engine of the site sees them.
+class BackupRestore : public ::testing::TestWithParam<Site>
+{
+protected:
+    BackupRestore();
+
+    QString filePath(const QString &name) const;
+    FirebirdTarget target(const QString &name) const;
+    ConnectionSettings settings(const QString &name) const;
+
+    // A database with the schema and a few rows that exercise every kind of column.
+    FirebirdTarget makeDatabaseWithRows(const QString &name) const;
+    // Every row of the tables that makeDatabaseWithRows fills, as text, in key order.
+    static QStringList rowsOf(const ConnectionSettings &settings);
+    // Runs the stock gbak of this site with args; returns its exit code and output.
+    int runGbak(const QStringList &args, QString *output) const;
+
+private:
+    std::optional<TestServer> m_server;
+    QTemporaryDir m_dir;
+};
