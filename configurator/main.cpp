@@ -1,0 +1,21 @@
+#include "uKelvanor.h"
+
+#include "fFunc.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    TituloSistema = QStringLiteral("Kelvanor - Configurador e Gerador de Base de Dados Firebird");
+    // The application name, not the display name: Qt would append a display name to the
+    // window's own caption.
+    QApplication::setApplicationName(TituloSistema);
+    QApplication::setApplicationVersion(QStringLiteral(KELVANOR_VERSION));
+
+    TfrmKelvanor frmKelvanor;
+    frmKelvanor.show();
+    // Closing the window (Sair, the title bar, or the end of a save or a script run) ends
+    // the event loop: it is the program's only window.
+    return app.exec();
+}

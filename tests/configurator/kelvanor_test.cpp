@@ -1,0 +1,422 @@
+#include "kelvanorfixture.h"
+
+#include "recordingplatform.h"
+#include "uFunc.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTimer>
+
+using Box = ScriptedDialogs::Box;
+using Icon = Dialogs::Icon;
+
+TEST(RemoveCaracter, TiraCadaOcorrencia)
+{
+    EXPECT_EQ(RemoveCaracter('"', "\"/srv/dados\""), "/srv/dados");
+    EXPECT_EQ(RemoveCaracter('"', "a\"\"b\"c"), "abc");
+    EXPECT_EQ(RemoveCaracter('"', "sem aspas"), "sem aspas");
+    EXPECT_EQ(RemoveCaracter('"', ""), "");
+}
+
+TEST_F(KelvanorTest, InicioSemArquivoIni)
+{
+    // The script folder beside the program: listed in name order, a folder whose name
+    // matches included, other files left out.
+    QDir(programa.path()).mkpath("sql/040.sql");
+    for (const char *nome : {"020_b.sql", "010_a.SQL", "030_c.sql", "leiame.txt"})
+        escreveArquivo(QDir(programa.path()).filePath(QStringLiteral("sql/") + nome), "x");
+
+    abreSemIni();
+
+    EXPECT_EQ(janela->windowTitle(), "Kelvanor - Versão: 2.0.0.0");
+    EXPECT_EQ(janela->width(), 500);
+    EXPECT_EQ(edit("EditPATH")->text(), QDir::toNativeSeparators(programa.path()));
+    EXPECT_EQ(base()->currentText(), "DB.FDB");
+    EXPECT_EQ(base()->count(), 0);
+    for (const char *campo : {"EditBASE_ATUAL", "EditHOSTNAME", "EditPORT", "EditUSERS",
+                              "EditPASSWORD"})
+        EXPECT_EQ(edit(campo)->text(), "") << campo;
+    EXPECT_EQ(edit("DirectoryEdit1")->text(),
+              QDir::toNativeSeparators(QDir(programa.path()).filePath("sql")));
+    EXPECT_EQ(itens(scripts()), QStringList({"010_a.SQL", "020_b.sql", "030_c.sql", "040.sql"}));
+    EXPECT_EQ(marcas(), QList<bool>({true, true, true, true}));
+    EXPECT_TRUE(controle<QCheckBox>("CheckBox1")->isChecked());
+    EXPECT_FALSE(controle<QLabel>("LabelSTATUS")->isVisible());
+    EXPECT_TRUE(edit("EditPATH")->hasFocus());
+    EXPECT_TRUE(edit("EditBASE_ATUAL")->isReadOnly());
+    EXPECT_EQ(edit("EditPASSWORD")->echoMode(), QLineEdit::Password);
+}
+
+TEST_F(KelvanorTest, InicioLeOArquivoPorPosicaoEListaAsBases)
+{
+    escreveIni("DriverID=FB\r\nDatabase=/srv/firebird/ZORV.FDB\r\nPort=3051\r\n"
+               "Server=192.168.0.1\r\nUser_Name=SYSDBA\r\nPassword=mas=ter\r\n");
+    for (const char *nome : {"b.fdb", "A.FDB", "c.gdb"})
+        escreveArquivo(QDir(programa.path()).filePath(nome), "x");
+
+    abre();
+
+    EXPECT_TRUE(dialogos().isEmpty());
+    EXPECT_EQ(edit("EditBASE_ATUAL")->text(), "/srv/firebird/ZORV.FDB");
+    EXPECT_EQ(edit("EditPORT")->text(), "3051");
+    EXPECT_EQ(edit("EditHOSTNAME")->text(), "192.168.0.1");
+    EXPECT_EQ(edit("EditUSERS")->text(), "SYSDBA");
+    EXPECT_EQ(edit("EditPASSWORD")->text(), "mas=ter");
+    QStringList bases;
+    for (int i = 0; i < base()->count(); ++i)
+        bases << base()->itemText(i);
+    EXPECT_EQ(bases, QStringList({"A.FDB", "b.fdb"}));
+    EXPECT_EQ(base()->currentText(), "A.FDB");
+}
+
+TEST_F(KelvanorTest, ArquivoIniCurtoParaNaLinhaQueFalta)
+{
+    escreveIni("DriverID=FB\r\nDatabase=/srv/ZORV.FDB\r\nPort=3051\r\n");
+    abre();
+
+    const QList<Box> caixas = dialogos().takeBoxes();
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_EQ(caixas[0].icon, Icon::Error);
+    EXPECT_EQ(caixas[0].title, "Erro ");
+    EXPECT_EQ(caixas[0].text, "Não foi possível carregar os dados de configuração da base de dados!");
+    EXPECT_EQ(edit("EditBASE_ATUAL")->text(), "/srv/ZORV.FDB");
+    EXPECT_EQ(edit("EditPORT")->text(), "3051");
+    EXPECT_EQ(edit("EditHOSTNAME")->text(), "");
+}
+
+TEST_F(KelvanorTest, ValidaCamposNaOrdemComSuasMensagens)
+{
+    const struct {
+        const char *campo;
+        QString mensagem;
+    } casos[] = {
+        {"EditPATH", "Necessário informar o diretório da base de dados!"},
+        {"EditBASE", "Necessário informar o nome da base de dados!"},
+        {"EditHOSTNAME", "Necessário informar o hostname da base de dados!"},
+        {"EditPORT", "Necessário informar o númer da porta da base de dados!"},
+        {"EditUSERS", "Necessário informar o nome de usuário da base de dados!"},
+        {"EditPASSWORD", "Necessário informar a senha de usuário master da base de dados!"},
+    };
+    abreSemIni();
+    for (const char *botao : {"ButGravar", "ButCriar"}) {
+        for (const auto &caso : casos) {
+            SCOPED_TRACE(std::string(botao) + " sem " + caso.campo);
+            preenche(programa.path(), "DB.FDB", "localhost", "3050", "SYSDBA", "masterkey");
+            // Every field after the empty one is empty too: only the first is reported.
+            bool vazio = false;
+            for (const auto &c : casos) {
+                vazio = vazio || c.campo == caso.campo;
+                if (!vazio)
+                    continue;
+                if (QByteArray(c.campo) == "EditBASE")
+                    base()->setEditText("");
+                else
+                    edit(c.campo)->setText("");
+            }
+            scripts()->setFocus();
+            clica(botao);
+
+            const QList<Box> caixas = dialogos().takeBoxes();
+            ASSERT_EQ(caixas.size(), 1);
+            EXPECT_EQ(caixas[0].icon, Icon::Information);
+            EXPECT_EQ(caixas[0].title, "Informação ");
+            EXPECT_EQ(caixas[0].text, caso.mensagem);
+            EXPECT_TRUE(scripts()->hasFocus());  // the focus is not moved
+            EXPECT_FALSE(QFile::exists(arquivoIni()));
+            EXPECT_FALSE(janela->encerrado());
+            EXPECT_TRUE(status.isEmpty());
+        }
+    }
+
+    // Blanks are not empty.
+    preenche(" ", " ", " ", " ", " ", " ");
+    clica("ButGravar");
+    EXPECT_TRUE(janela->encerrado());
+    EXPECT_TRUE(QFile::exists(arquivoIni()));
+}
+
+TEST_F(KelvanorTest, GravarEscreveAsSeisLinhasEEncerra)
+{
+    // Lines of an older file (one added by hand) do not survive.
+    escreveIni("DriverID=FB\r\nDatabase=/velha/DB.FDB\r\nPort=1\r\nServer=x\r\nUser_Name=y\r\n"
+               "Password=z\r\nLinha=extra\r\n");
+    abre();
+    EXPECT_TRUE(dialogos().isEmpty());
+    const QString diretorio = programa.path() + "/dados";
+    preenche('"' + diretorio + '"', "BASE.FDB", "192.168.0.10", "3050", "João", "se=nha");
+
+    clica("ButGravar");
+
+    const QByteArray esperado = "DriverID=FB\r\nDatabase=" + diretorio.toLocal8Bit()
+        + "/BASE.FDB\r\nPort=3050\r\nServer=192.168.0.10\r\nUser_Name=Jo\xE3o\r\n"
+          "Password=se=nha\r\n";
+    EXPECT_EQ(leIni(), esperado);
+    EXPECT_EQ(QFile::permissions(arquivoIni()),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    EXPECT_EQ(edit("EditPATH")->text(), diretorio);
+    EXPECT_EQ(edit("EditBASE_ATUAL")->text(), diretorio + "/BASE.FDB");
+    EXPECT_EQ(edit("EditPASSWORD")->text(), "se=nha");  // read back after the save
+    EXPECT_EQ(status, QStringList({"Dados de configuração gravados no arquivo Kelvanor.ini!"}));
+    EXPECT_FALSE(controle<QLabel>("LabelSTATUS")->isVisibleTo(janela.get()));
+    EXPECT_TRUE(janela->encerrado());
+    EXPECT_FALSE(janela->isVisible());
+    EXPECT_EQ(encerramentos, 1);
+    EXPECT_TRUE(dialogos().isEmpty());
+}
+
+TEST_F(KelvanorTest, GravarQueNaoConsegueEscreverEncerraMesmoAssim)
+{
+    abreSemIni();
+    ASSERT_TRUE(QDir(programa.path()).mkdir("Kelvanor.ini"));  // nothing can replace it
+    preenche(programa.path(), "DB.FDB", "localhost", "3050", "SYSDBA", "masterkey");
+
+    clica("ButGravar");
+
+    const QList<Box> caixas = dialogos().takeBoxes();
+    ASSERT_EQ(caixas.size(), 2);
+    EXPECT_EQ(caixas[0].title, "Erro ");
+    EXPECT_EQ(caixas[0].text, "Não foi possível gravar a configuração da base de dados!");
+    EXPECT_EQ(caixas[1].text,
+              "Não foi possível carregar o arquivo Kelvanor.ini de configuração da base de dados!");
+    EXPECT_TRUE(status.isEmpty());
+    EXPECT_TRUE(janela->encerrado());
+}
+
+// The one test with the real pause: the window goes on handling events, shows the status
+// line, and no other action can start meanwhile.
+TEST_F(KelvanorTest, PausaDoStatusMantemAJanelaViva)
+{
+    TfrmKelvanor::setPauseFactor(1);
+    abreSemIni();
+    preenche(programa.path(), "DB.FDB", "localhost", "3050", "SYSDBA", "masterkey");
+
+    bool visto = false;
+    QTimer::singleShot(1000, [&] {
+        visto = true;
+        const auto *label = controle<QLabel>("LabelSTATUS");
+        EXPECT_TRUE(label->isVisible());
+        EXPECT_EQ(label->text(), "Dados de configuração gravados no arquivo Kelvanor.ini!");
+        for (const char *botao : {"ButGravar", "ButCriar", "ButSQL", "ButCancelar", "ButClose"})
+            EXPECT_FALSE(controle<QPushButton>(botao)->isEnabled()) << botao;
+        // Esc would clear the window: it does nothing while the save is under way.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(edit("EditHOSTNAME")->text(), "localhost");
+        janela->close();  // waits for the save to end
+        EXPECT_TRUE(janela->isVisible());
+    });
+    QElapsedTimer relogio;
+    relogio.start();
+    clica("ButGravar");
+
+    EXPECT_GE(relogio.elapsed(), 2000);
+    EXPECT_TRUE(visto);
+    EXPECT_TRUE(janela->encerrado());
+    EXPECT_EQ(encerramentos, 1);
+}
+
+TEST_F(KelvanorTest, EscLimpaAJanelaENuncaExecutaScripts)
+{
+    escreveIni("DriverID=FB\r\nDatabase=/srv/ZORV.FDB\r\nPort=3050\r\nServer=h\r\nUser_Name=u\r\n"
+               "Password=p\r\n");
+    const QByteArray ini = leIni();
+    QDir(programa.path()).mkdir("sql");
+    escreveArquivo(programa.path() + "/sql/010.sql", "CREATE TABLE T (X INTEGER)");
+    abre();
+    ASSERT_EQ(scripts()->count(), 1);
+
+    for (const char *foco : {"ButSQL", "EditPORT"}) {
+        SCOPED_TRACE(foco);
+        preenche(programa.path(), "DB.FDB", "localhost", "3050", "SYSDBA", "masterkey");
+        edit("DirectoryEdit1")->setText(programa.path() + "/sql");
+        controle(foco)->setFocus();
+        QTest::keyClick(controle(foco), Qt::Key_Escape);
+
+        for (const char *campo : {"EditPATH", "EditBASE_ATUAL", "EditHOSTNAME", "EditPORT",
+                                  "EditUSERS", "EditPASSWORD", "DirectoryEdit1"})
+            EXPECT_EQ(edit(campo)->text(), "") << campo;
+        EXPECT_EQ(base()->currentText(), "");
+        EXPECT_EQ(scripts()->count(), 0);
+        EXPECT_EQ(controle<QLabel>("LabelSTATUS")->text(), "");
+        EXPECT_TRUE(edit("EditPATH")->hasFocus());
+        EXPECT_FALSE(janela->encerrado());
+        EXPECT_TRUE(status.isEmpty());
+        EXPECT_TRUE(dialogos().isEmpty());
+        EXPECT_EQ(leIni(), ini);
+    }
+}
+
+TEST_F(KelvanorTest, EnterAvancaComoTabSemChegarAoCampo)
+{
+    escreveArquivo(programa.path() + "/A.FDB", "x");
+    abreSemIni();
+    edit("EditPATH")->setFocus();
+
+    QTest::keyClick(edit("EditPATH"), Qt::Key_Return);
+    EXPECT_TRUE(base()->hasFocus());
+    base()->setEditText("NOVA.FDB");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    EXPECT_TRUE(edit("EditHOSTNAME")->hasFocus());
+    EXPECT_EQ(base()->count(), 1);  // the typed name was not added to the list
+    EXPECT_EQ(edit("EditPATH")->text(), QDir::toNativeSeparators(programa.path()));
+    EXPECT_TRUE(dialogos().isEmpty());
+}
+
+TEST_F(KelvanorTest, NomeDaBaseEmMaiusculasAoSairDoCampo)
+{
+    abreSemIni();
+    base()->setFocus();
+    base()->setEditText("ação.fdb");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(base()->currentText(), "AçãO.FDB");
+
+    base()->setFocus();
+    base()->setEditText("");
+    edit("EditHOSTNAME")->setFocus();
+    EXPECT_EQ(base()->currentText(), "");
+}
+
+TEST_F(KelvanorTest, ListaDeBasesRefeitaAoAbrirMantemOTexto)
+{
+    abreSemIni();
+    base()->setEditText("NOVA.FDB");
+    escreveArquivo(programa.path() + "/b.fdb", "x");
+    escreveArquivo(programa.path() + "/a.fdb", "x");
+
+    base()->showPopup();
+    QStringList bases;
+    for (int i = 0; i < base()->count(); ++i)
+        bases << base()->itemText(i);
+    base()->hidePopup();
+    EXPECT_EQ(bases, QStringList({"a.fdb", "b.fdb"}));
+    EXPECT_EQ(base()->currentText(), "NOVA.FDB");
+}
+
+TEST_F(KelvanorTest, MarcarTodosEDiretorioNovo)
+{
+    QDir(programa.path()).mkdir("sql");
+    QDir(programa.path()).mkdir("outros");
+    for (const char *nome : {"sql/1.sql", "sql/2.sql", "outros/3.sql"})
+        escreveArquivo(programa.path() + '/' + nome, "x");
+    abreSemIni();
+    auto *marcarTodos = controle<QCheckBox>("CheckBox1");
+
+    marcarTodos->click();
+    EXPECT_EQ(marcas(), QList<bool>({false, false}));
+    scripts()->item(0)->setCheckState(Qt::Checked);
+    marcarTodos->click();
+    marcarTodos->click();
+    EXPECT_EQ(marcas(), QList<bool>({false, false}));
+    // A new directory is listed all marked, whatever the check box shows.
+    edit("DirectoryEdit1")->setText(programa.path() + "/outros");
+    EXPECT_EQ(itens(scripts()), QStringList({"3.sql"}));
+    EXPECT_EQ(marcas(), QList<bool>({true}));
+    EXPECT_FALSE(marcarTodos->isChecked());
+    marcarTodos->click();
+    EXPECT_EQ(marcas(), QList<bool>({true}));
+}
+
+TEST_F(KelvanorTest, BotoesDeProcurarDiretorio)
+{
+    QDir(programa.path()).mkdir("scripts");
+    escreveArquivo(programa.path() + "/scripts/1.sql", "x");
+    abreSemIni();
+
+    dialogos().answerFile(programa.path() + "/bases");
+    controle<QAbstractButton>("ButPATH")->click();
+    EXPECT_EQ(edit("EditPATH")->text(), programa.path() + "/bases");
+    dialogos().answerFile("");  // cancelled
+    controle<QAbstractButton>("ButPATH")->click();
+    EXPECT_EQ(edit("EditPATH")->text(), programa.path() + "/bases");
+
+    dialogos().answerFile(programa.path() + "/scripts");
+    controle<QAbstractButton>("ButDirectoryEdit1")->click();
+    EXPECT_EQ(itens(scripts()), QStringList({"1.sql"}));
+
+    const QList<Box> caixas = dialogos().takeBoxes();
+    ASSERT_EQ(caixas.size(), 3);
+    EXPECT_EQ(caixas[0].kind, ScriptedDialogs::Kind::Directory);
+}
+
+TEST_F(KelvanorTest, PaginaDoFirebird)
+{
+    abreSemIni();
+    auto &plataforma = RecordingPlatform::instance();
+    auto *imagem = controle<QAbstractButton>("Image2");
+    EXPECT_EQ(imagem->toolTip(), "Clique aqui e saiba mais sobre o Firebird");
+
+    imagem->click();
+    const QStringList chamadas = plataforma.takeCalls();
+    ASSERT_EQ(chamadas.size(), 1);
+    EXPECT_TRUE(chamadas[0].startsWith("url https://firebirdsql.org/")) << chamadas[0].toStdString();
+    EXPECT_TRUE(dialogos().isEmpty());
+
+    plataforma.setResult(false);
+    imagem->click();
+    plataforma.takeCalls();
+    const QList<Box> caixas = dialogos().takeBoxes();
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_EQ(caixas[0].title, "Informação ");
+    EXPECT_EQ(caixas[0].text, "A página da web não pode ser carregada!");
+}
+
+TEST_F(KelvanorTest, ExecutarSemABaseAtualNaoFazNada)
+{
+    escreveIni("DriverID=FB\r\nDatabase=" + programa.path().toLocal8Bit()
+               + "/SUMIU.FDB\r\nPort=3050\r\nServer=h\r\nUser_Name=u\r\nPassword=p\r\n");
+    const QByteArray ini = leIni();
+    abre();
+
+    clica("ButSQL");
+
+    const QList<Box> caixas = dialogos().takeBoxes();
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_EQ(caixas[0].title, "Erro ");
+    EXPECT_EQ(caixas[0].text, "Arquivo " + programa.path() + "/SUMIU.FDB inexistente!");
+    EXPECT_FALSE(janela->encerrado());
+    EXPECT_TRUE(status.isEmpty());
+    EXPECT_EQ(leIni(), ini);
+    EXPECT_TRUE(controle<QPushButton>("ButSQL")->isEnabled());
+}
+
+TEST_F(KelvanorTest, SairEncerraSemGravar)
+{
+    abreSemIni();
+    preenche(programa.path(), "DB.FDB", "localhost", "3050", "SYSDBA", "masterkey");
+    clica("ButClose");
+    EXPECT_TRUE(janela->encerrado());
+    EXPECT_EQ(encerramentos, 1);
+    EXPECT_FALSE(QFile::exists(arquivoIni()));
+}
+
+TEST_F(KelvanorTest, GerarComDiretorioInexistente)
+{
+    abreSemIni();
+    const QString novo = programa.path() + "/novo";
+    preenche(novo, "DB.FDB", "localhost", "3050", "SYSDBA", "masterkey");
+
+    // No: nothing is created or written.
+    dialogos().answerQuestion(false);
+    clica("ButCriar");
+    const QList<Box> pergunta = dialogos().takeBoxes();
+    ASSERT_EQ(pergunta.size(), 1);
+    EXPECT_EQ(pergunta[0].kind, ScriptedDialogs::Kind::Question);
+    EXPECT_EQ(pergunta[0].title, "Atenção ");
+    EXPECT_EQ(pergunta[0].text, "Diretório inexistente! Deseja criá-lo?");
+    EXPECT_TRUE(pergunta[0].defaultYes);
+    EXPECT_FALSE(QFileInfo::exists(novo));
+    EXPECT_FALSE(QFile::exists(arquivoIni()));
+
+    // Yes, but only one level is created: a missing parent is an error with its reason.
+    edit("EditPATH")->setText(programa.path() + "/falta/novo");
+    dialogos().answerQuestion(true);
+    clica("ButCriar");
+    const QStringList textos = dialogos().takeTexts();
+    ASSERT_EQ(textos.size(), 2);
+    EXPECT_TRUE(textos[1].startsWith("Não foi possível criar o diretório " + programa.path()
+                                     + "/falta/novo: "))
+        << textos[1].toStdString();
+    EXPECT_FALSE(QFile::exists(arquivoIni()));
+    EXPECT_FALSE(janela->encerrado());
+    EXPECT_TRUE(controle<QPushButton>("ButCriar")->isEnabled());
+    EXPECT_TRUE(status.isEmpty());
+}
