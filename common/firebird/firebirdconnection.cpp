@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 
 using FbClient::Owned;
 using FbClient::ParameterBlock;
@@ -63,7 +64,16 @@ void FirebirdConnection::executeFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         throw FirebirdError(QStringLiteral("Não foi possível ler o arquivo %1: %2")
                                 .arg(QDir::toNativeSeparators(path), file.errorString()));
-    execute(QString::fromUtf8(file.readAll()));
+    // Scripts are UTF-8; one saved by a Windows editor in its ANSI code page is not valid
+    // UTF-8 and is read as Windows-1252 rather than with its accents replaced.
+    const QByteArray bytes = file.readAll();
+    QStringDecoder utf8(QStringConverter::Utf8);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError()) {
+        QStringDecoder ansi("windows-1252");
+        text = ansi.decode(bytes);
+    }
+    execute(text);
 }
 
 void FirebirdConnection::createDatabase(const FirebirdTarget &target)

@@ -22,7 +22,8 @@ public:
     // Executes one SQL statement and commits it; a failure leaves nothing of it applied.
     // Throws FirebirdError with the server's message.
     void execute(const QString &sql);
-    // Executes the whole text of a UTF-8 file as one statement.
+    // Executes the whole text of a file as one statement: UTF-8, or Windows-1252 when the
+    // bytes are not valid UTF-8.
     void executeFile(const QString &path);
 
     // Creates a new database whose default character set is WIN1252 (dialect 3, the

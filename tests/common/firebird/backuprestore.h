@@ -8,8 +8,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 
 enum class Site { Embedded, Server };
+
+inline void PrintTo(Site site, std::ostream *os)
+{
+    *os << (site == Site::Embedded ? "embedded" : "server");
+}
 
 // Creation, backup and restore cases, instantiated embedded (test_firebird) and against the
 // local server (test_firebird_server). File names are as the engine of the site sees them.

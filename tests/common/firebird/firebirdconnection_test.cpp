@@ -83,18 +83,29 @@ TEST_F(ExecuteSql, ATextWithTwoStatementsFailsAsAWhole)
     EXPECT_EQ(rows(), QStringList());
 }
 
-TEST_F(ExecuteSql, ExecutesAFileAsOneStatementAndReportsAMissingOne)
+TEST_F(ExecuteSql, ExecutesAFileAsOneStatementInUtf8OrWindows1252)
 {
     QTemporaryDir dir;
-    const QString script = dir.filePath(QStringLiteral("010_insert.sql"));
-    {
-        QFile file(script);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("INSERT INTO T (ID, V)\r\nVALUES (7, 70)\r\n");
-    }
+    const std::pair<const char *, QByteArray> scripts[] = {
+        {"010_utf8.sql", "INSERT INTO HISTORIC\r\nVALUES ('01', 'Certid\xC3\xA3o')\r\n"},
+        {"020_utf8_bom.sql", "\xEF\xBB\xBFINSERT INTO HISTORIC VALUES ('02', 'Altera\xC3\xA7\xC3\xA3o')"},
+        {"030_ansi.sql", "INSERT INTO HISTORIC\nVALUES ('03', 'A\xE7\xE3o \x80')\n"},
+    };
     FirebirdConnection connection(target);
-    connection.executeFile(script);
-    EXPECT_EQ(rows(), QStringList{"7=70"});
+    for (const auto &[name, bytes] : scripts) {
+        QFile file(dir.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        connection.executeFile(file.fileName());
+    }
+
+    QSqlQuery query(database.open());
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT HISTORICO FROM HISTORIC ORDER BY CODIGO_HIS")));
+    QStringList texts;
+    while (query.next())
+        texts.append(query.value(0).toString());
+    EXPECT_EQ(texts, (QStringList{"Certidão", "Alteração", "Ação €"}));
 
     try {
         connection.executeFile(dir.filePath(QStringLiteral("nenhum.sql")));
