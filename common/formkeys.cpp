@@ -1,0 +1,131 @@
+#include "formkeys.h"
+
+#include "fFunc.h"
+#include "platform.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
+
+class FormKeysFilter : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        // A key belongs to the control that has the focus; the filter sees it once there.
+        if (widget != QApplication::focusWidget() && QApplication::focusWidget())
+            return false;
+        // Popups (an open combo list, a menu) keep their own keys.
+        if (widget->window()->windowType() == Qt::Popup)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            return false;
+        for (QWidget *w = widget; w; w = w->parentWidget()) {
+            if (auto *keys = w->findChild<FormKeys *>(QString(), Qt::FindDirectChildrenOnly))
+                return keys->handle(key->key(), widget);
+        }
+        return false;
+    }
+};
+
+FormKeys::FormKeys(QWidget *form) : QObject(form), m_form(form)
+{
+    static FormKeysFilter *filter = [] {
+        auto *f = new FormKeysFilter;
+        qApp->installEventFilter(f);
+        return f;
+    }();
+    Q_UNUSED(filter);
+}
+
+FormKeys *FormKeys::attach(QWidget *form)
+{
+    if (auto *existing = form->findChild<FormKeys *>(QString(), Qt::FindDirectChildrenOnly))
+        return existing;
+    return new FormKeys(form);
+}
+
+FormKeys &FormKeys::enterAsTab(bool on)
+{
+    m_enterAsTab = on;
+    return *this;
+}
+
+FormKeys &FormKeys::cancelButton(QAbstractButton *button)
+{
+    m_cancel = button;
+    return *this;
+}
+
+FormKeys &FormKeys::helpContext(int context)
+{
+    m_helpContext = context;
+    return *this;
+}
+
+FormKeys &FormKeys::calculator(bool on)
+{
+    m_calculator = on;
+    return *this;
+}
+
+FormKeys &FormKeys::onKey(int key, std::function<void()> action)
+{
+    m_actions.insert(key, std::move(action));
+    return *this;
+}
+
+void FormKeys::startCalculator()
+{
+    if (!Platform::current().startCalculator())
+        Mensagem(QStringLiteral("Nenhuma calculadora foi encontrada neste computador. "
+                                "Instale uma calculadora, por exemplo o gnome-calculator."),
+                 2);
+}
+
+bool FormKeys::handle(int key, QWidget *focus)
+{
+    if (const auto action = m_actions.constFind(key); action != m_actions.constEnd()) {
+        (*action)();
+        return true;
+    }
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!m_enterAsTab)
+            return false;
+        if (auto *button = qobject_cast<QAbstractButton *>(focus)) {
+            if (button->isEnabled())
+                button->click();
+        } else {
+            // Tab moves the focus exactly as the window's tab order says.
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(focus, &tab);
+        }
+        return true;
+    case Qt::Key_Escape:
+        if (!m_cancel)
+            return false;
+        if (m_cancel->isEnabled())
+            m_cancel->click();
+        return true;
+    case Qt::Key_F1:
+        if (m_helpContext < 0)
+            return false;
+        Platform::current().showHelp(m_helpContext);
+        return true;
+    case Qt::Key_F5:
+        if (!m_calculator)
+            return false;
+        startCalculator();
+        return true;
+    default:
+        return false;
+    }
+}

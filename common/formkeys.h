@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <functional>
+
+class QAbstractButton;
+class QWidget;
+
+// The keys a window handles before its controls: Enter moves on as Tab does (and presses a
+// focused button), Esc presses the window's cancel button, F1 opens the help at the window's
+// context, F5 starts the calculator, and any other key the window names runs its action.
+// One application-wide filter serves every window: a key goes to the nearest window, from
+// the focused control outwards, that has keys attached.
+class FormKeys : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Attaches keys to a form; the object lives as long as the form.
+    static FormKeys *attach(QWidget *form);
+
+    FormKeys &enterAsTab(bool on = true);
+    FormKeys &cancelButton(QAbstractButton *button);
+    FormKeys &helpContext(int context);
+    FormKeys &calculator(bool on = true);
+    FormKeys &onKey(int key, std::function<void()> action);
+
+    // Starts the desktop's calculator, or tells the user that none is installed.
+    static void startCalculator();
+
+private:
+    explicit FormKeys(QWidget *form);
+    bool handle(int key, QWidget *focus);
+    friend class FormKeysFilter;
+
+    QWidget *m_form;
+    bool m_enterAsTab = false;
+    QAbstractButton *m_cancel = nullptr;
+    int m_helpContext = -1;
+    bool m_calculator = false;
+    QHash<int, std::function<void()>> m_actions;
+};
