@@ -453,12 +453,12 @@ void TfrmKelvanor::ButGravarClick()
     if (!ValidaCampos())
         return;
     setOcupado(true);
+    const auto livre = qScopeGuard([this] { setOcupado(false); });
     GravaArquivoIni();
     if (CarregaArquivoIni())
         CarregaDadosIni();
     // Also when the file could not be written: its message has been shown.
     EncerraPrograma();
-    setOcupado(false);
 }
 
 void TfrmKelvanor::ButCriarClick()
@@ -492,6 +492,7 @@ void TfrmKelvanor::ButSQLClick()
         return;
     }
     setOcupado(true);
+    const auto livre = qScopeGuard([this] { setOcupado(false); });
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (ConectaBancoDeDados()) {
         ExecutaScripts();
@@ -499,8 +500,8 @@ void TfrmKelvanor::ButSQLClick()
         ui->LabelSTATUS->hide();
     }
     QApplication::restoreOverrideCursor();
+    // Whether the database opened or not, the run ends the program.
     EncerraPrograma();
-    setOcupado(false);
 }
 
 void TfrmKelvanor::ButCancelarClick()

@@ -420,3 +420,23 @@ TEST_F(KelvanorTest, GerarComDiretorioInexistente)
     EXPECT_TRUE(controle<QPushButton>("ButCriar")->isEnabled());
     EXPECT_TRUE(status.isEmpty());
 }
+
+TEST_F(KelvanorTest, GerarSemPoderGravarOIniNaoTocaNaBase)
+{
+    escreveArquivo(programa.path() + "/DB.FDB", "base existente");
+    abreSemIni();
+    ASSERT_TRUE(QDir(programa.path()).mkdir("Kelvanor.ini"));  // nothing can replace it
+    preenche(programa.path(), "DB.FDB", "localhost", "3050", "SYSDBA", "masterkey");
+
+    clica("ButCriar");
+
+    // No replace question: the existing database is left alone.
+    EXPECT_EQ(dialogos().takeTexts(),
+              QStringList({"Não foi possível gravar a configuração da base de dados!"}));
+    QFile base(programa.path() + "/DB.FDB");
+    ASSERT_TRUE(base.open(QIODevice::ReadOnly));
+    EXPECT_EQ(base.readAll(), "base existente");
+    EXPECT_TRUE(status.isEmpty());
+    EXPECT_FALSE(janela->encerrado());
+    EXPECT_TRUE(controle<QPushButton>("ButCriar")->isEnabled());
+}
