@@ -14,6 +14,16 @@ if [ -f "$pidfile" ] && kill -0 "$(cat "$pidfile")" 2>/dev/null; then
   exit 0
 fi
 port_open() { (exec 3<>/dev/tcp/127.0.0.1/"$ZORV_FB_PORT") 2>/dev/null; }
+answers_as_sysdba() {
+  fbsvcmgr "127.0.0.1/$ZORV_FB_PORT:service_mgr" -user SYSDBA -password "$ZORV_TEST_SYSDBA_PASSWORD" \
+    -info_server_version >/dev/null 2>&1
+}
+# A server that some earlier run left going and that takes our password serves as it is;
+# without a PID file of ours, the stop script leaves it alone.
+if port_open && answers_as_sysdba; then
+  echo "Usando o servidor Firebird que já atende em 127.0.0.1:$ZORV_FB_PORT."
+  exit 0
+fi
 # Where the package's own service runs (a machine with systemd), it gives way to ours.
 if port_open; then
   systemctl stop firebird3.0 2>/dev/null || service firebird3.0 stop 2>/dev/null || true
