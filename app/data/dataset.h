@@ -1,0 +1,261 @@
+#pragma once
+
+#include "fielddef.h"
+#include "record.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+#include <functional>
+#include <vector>
+
+// The rows of one table, or of one query, held in memory for the windows: a table model for
+// grids, a current row for forms, an order by named columns, a row filter, calculated and
+// lookup fields, and held changes written to the database on request.
+//
+// Rows are read with one forward-only query into QVariant rows; every order and the
+// filtered view are vectors of row indexes, kept up to date in place by each post, so a
+// write never re-reads the table. Changes made through post and remove are held in a log
+// until applyUpdates() writes them in one transaction with bound parameters; when the
+// database refuses one, nothing is written, the rows and the log stay as they were and
+// the database's message is thrown as a DatasetError.
+class Dataset : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    using Calculation = std::function<QVariant(const Record &)>;
+    using RowFilter = std::function<bool(const Record &)>;  // true keeps the row
+    // Called when the view is built (and for each posted row) to make the row filter, so
+    // that it can read what it compares with once; an empty filter keeps every row.
+    using FilterFactory = std::function<RowFilter()>;
+
+    explicit Dataset(const QString &name, QObject *parent = nullptr);
+    ~Dataset() override;
+
+    QString name() const { return m_name; }
+
+    // ---- source and fields (while closed) ----
+    void setConnectionName(const QString &connectionName);
+    QString connectionName() const { return m_connectionName; }
+    // A table dataset reads every stored field of the table and writes its changes back to
+    // it, by primary key (by all the old values of the row where the table has no key).
+    void setTable(const QString &table, const QList<FieldDef> &fields);
+    QString table() const { return m_table; }
+    // A query dataset reads the rows of a statement; values are bound to its ":NAME"
+    // placeholders. With fields given, result columns are taken by name and others are
+    // ignored; without, the fields are the result's columns. Closes the dataset.
+    void setQuery(const QList<FieldDef> &fields);
+    void setSql(const QString &sql, const QVariantMap &parameters = {});
+    QString sql() const { return m_sql; }
+    QVariantMap parameters() const { return m_parameters; }
+    void addCalculatedField(const FieldDef &field, Calculation calculation);
+    // field takes the value of resultField in the row of lookup whose lookupKeyField equals
+    // this row's keyField (a hash on lookup's rows, its filter aside); null when none.
+    void addLookupField(const FieldDef &field, const QString &keyField, Dataset *lookup,
+                        const QString &lookupKeyField, const QString &resultField);
+    // Writes applied here are copied into other (another dataset over the same table), so
+    // that it sees them without re-reading the table; and the other way round.
+    void shareWritesWith(Dataset *other);
+    // recordCount() counts every row of the result, the filter aside.
+    void setCountsWholeResult(bool whole) { m_countsWholeResult = whole; }
+
+    // ---- opening ----
+    void open();   // throws DatasetError; no-op when already open
+    void close();  // discards held changes
+    bool isActive() const { return m_state != State::Inactive; }
+    // Reads the rows again keeping order, filter and, by key, the current row. Throws
+    // DatasetError while changes are held.
+    void refresh();
+    // Executes the statement without reading rows, in a transaction of its own; returns the
+    // number of rows it changed. Throws DatasetError.
+    int execute();
+
+    // ---- fields ----
+    int fieldCount() const { return int(m_fields.size()); }
+    int storedFieldCount() const { return m_storedCount; }
+    int fieldIndex(const QString &name) const;  // -1 when absent
+    const FieldDef &field(int index) const { return m_fields[index].def; }
+    const FieldDef &field(const QString &name) const;  // throws DatasetError when absent
+    void setDisplayFormat(const QString &field, const QString &format);
+    void setEditFormat(const QString &field, const QString &format);
+
+    // ---- order and filter ----
+    // Column names separated by ";"; compared as stored text, nulls first, ties in reading
+    // order. Empty: reading order. Orders once built are kept up to date, so switching
+    // back and forth costs no sort.
+    void setIndexFieldNames(const QString &names);
+    QString indexFieldNames() const;
+    void setFilter(FilterFactory factory);
+    void refilter();
+
+    // ---- current row ----
+    int recordCount() const;   // rows of the view (of the whole result, see above)
+    int resultCount() const;   // every row held, the filter aside
+    bool isEmpty() const { return m_view.empty(); }
+    int currentRow() const { return m_current; }  // row of the view; -1 when none
+    // Moves return false, and do not move, while a row is being entered: the entry is
+    // neither posted unchecked nor dropped.
+    bool setCurrentRow(int row);
+    bool first();
+    bool prior();
+    bool next();
+    bool last();
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
+    // Moves to the first row of the view whose fields equal the values exactly.
+    bool locate(const QString &field, const QVariant &value);
+    bool locate(const QStringList &fields, const QVariantList &values);
+    // Moves to the first row whose leading order column sorts at or after text, or to the
+    // last row when none does. False without an order or rows.
+    bool findNearest(const QString &text);
+    // The value of resultField in the first row (filter aside) whose keyField equals key.
+    QVariant lookup(const QString &keyField, const QVariant &key, const QString &resultField) const;
+
+    // ---- values of the current row (the entry's while one is being entered) ----
+    QVariant fieldValue(int field) const;
+    QVariant fieldValue(const QString &name) const;
+    QString displayText(const QString &name) const;  // display format
+    QString editText(const QString &name) const;     // edit format
+    QVariant value(int row, int field) const;        // a row of the view
+    QString displayText(int row, int field) const;
+    Record record(int row) const;
+
+    // ---- editing ----
+    State state() const { return m_state; }
+    void edit();    // an empty dataset starts a new row instead
+    void append();  // a new blank row, placed by the order when posted
+    // Throws DatasetError outside Edit and Insert, and for a value or text that is not of
+    // the field's kind.
+    // A text is read as the field's kind ("1.234,50", "31/12/2024", "" for null).
+    void setFieldValue(const QString &name, const QVariant &value);
+    void setFieldValue(int field, const QVariant &value);
+    void post();    // the entry becomes a held change; checks first (addBeforePost)
+    void cancel();
+    void remove();  // holds the deletion of the current row
+    // A check run at each post before anything changes; it throws DatasetError to stop it.
+    int addBeforePost(std::function<void()> check);
+    void removeBeforePost(int id);
+
+    // ---- held changes ----
+    bool hasPendingUpdates() const;
+    void applyUpdates();   // one transaction; throws DatasetError as described above
+    void commitUpdates();  // forgets the applied changes
+    void cancelUpdates();  // undoes the changes not yet applied
+    // What every window does to save: post, apply and commit. When the database refuses,
+    // the dataset is back in the state of before, the entry holding what was typed.
+    void postAndApply();
+    // The same for deleting the current row: when refused, the row is back.
+    void removeAndApply();
+
+    // ---- QAbstractTableModel ----
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+    // A value converted to a field kind; an empty text of an amount, a date or a number is
+    // null. Throws DatasetError for a text that is not of the kind.
+    static QVariant toFieldValue(FieldDef::Kind kind, const QVariant &value);
+    static QString formatValue(const FieldDef &field, const QVariant &value, const QString &format);
+
+signals:
+    void currentChanged();  // another row became current, or the current one changed
+    void stateChanged(Dataset::State state);
+    void fieldChanged(int field);  // a field of the entry was written
+    void formatChanged();          // a display or edit format changed
+
+private:
+    friend class Record;
+
+    enum class RowStatus : quint8 { Unchanged, Inserted, Modified, Deleted, Dead };
+
+    struct Field {
+        FieldDef def;
+        Calculation calculation;  // calculated fields
+        int lookupKey = -1;       // lookup fields: this dataset's key field
+        Dataset *lookup = nullptr;
+        QString lookupKeyField;
+        QString lookupResultField;
+    };
+
+    struct Order {
+        QList<int> fields;
+        std::vector<int> rows;  // every live row, in order
+    };
+
+    struct Undo;
+
+    QSqlDatabase database() const;
+    QString selectText() const;
+    void readRows();
+    void clearRows();
+    void resolveOrders();
+    bool less(const Order &order, int a, int b) const;
+    void sortOrder(Order &order) const;
+    Order &activeOrder() { return m_orders[m_activeOrder]; }
+    const Order &activeOrder() const { return m_orders[m_activeOrder]; }
+    void rebuildView();
+    void detachRow(int row);
+    void attachRow(int row, const RowFilter &filter);
+    int viewPosition(int row) const;  // -1 when not in the view
+    const QVariantList &currentValues() const;
+    QVariant calculatedValue(int field, const QVariantList &values) const;
+    int hashedRow(int field, const QString &key) const;
+    void invalidateHashes() { m_hashes.clear(); }
+    void setCurrent(int row, bool bof = false, bool eof = false);
+    void setState(State state);
+    bool canMove() const { return m_state == State::Browse; }
+    int requireField(const QString &name) const;
+    Undo postRow();
+    void undo(const Undo &undo);
+    void writeChange(QSqlDatabase &db, int row) const;
+    void receiveWrite(const Dataset &from, RowStatus status, const QVariantList &original,
+                      const QVariantList &values);
+    int rowWithValues(const QList<int> &fields, const QVariantList &values) const;
+
+    QString m_name;
+    QString m_connectionName;
+    QString m_table;
+    QString m_sql;
+    QVariantMap m_parameters;
+    bool m_fieldsFromResult = false;
+    bool m_countsWholeResult = false;
+
+    std::vector<Field> m_fields;
+    int m_storedCount = 0;
+    QHash<QString, int> m_fieldIndex;
+    QList<int> m_keyFields;
+
+    std::vector<QVariantList> m_rows;  // every row read or posted; dead rows are empty
+    std::vector<RowStatus> m_status;
+    QHash<int, QVariantList> m_original;  // values as the database has them, of changed rows
+    std::vector<int> m_log;               // changed rows, in the order of their first change
+    int m_applied = 0;                    // leading entries of the log already written
+
+    QStringList m_indexNames;               // the order in force
+    std::vector<QStringList> m_orderNames;  // parallel to m_orders
+    std::vector<Order> m_orders;            // [0] is the reading order
+    int m_activeOrder = 0;
+    FilterFactory m_filterFactory;
+    std::vector<int> m_view;
+    mutable QHash<int, QHash<QString, int>> m_hashes;  // field -> value text -> row
+
+    int m_current = -1;
+    bool m_bof = true;
+    bool m_eof = true;
+    State m_state = State::Inactive;
+    QVariantList m_buffer;  // the entry in Edit and Insert
+    int m_editRow = -1;     // the row under Edit
+
+    QHash<int, std::function<void()>> m_beforePost;
+    int m_nextCheckId = 0;
+    QList<Dataset *> m_sharing;
+};

@@ -1,0 +1,312 @@
+#include "fTabelas.h"
+
+#include "dataseterror.h"
+#include "fFunc.h"
+#include "openconnection.h"
+#include "schema.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <array>
+
+TF_Tabelas *F_Tabelas = nullptr;
+
+namespace {
+
+const QString naoPago = QStringLiteral("F_ImprimirRECIBO_NAOPAGO");
+const QString todos = QStringLiteral("F_ImprimirRECIBO_TODOS");
+const QString cobranca = QStringLiteral("F_Cobranca");
+
+// The columns of a bill that the amounts and the filters read, found once per dataset.
+struct ColunasCobranca
+{
+    explicit ColunasCobranca(const Dataset &d)
+        : itens{d.fieldIndex(QStringLiteral("VR_HONO")), d.fieldIndex(QStringLiteral("VR_XEROXCO")),
+                d.fieldIndex(QStringLiteral("VR_XEROXAU")), d.fieldIndex(QStringLiteral("VR_FIRMA")),
+                d.fieldIndex(QStringLiteral("VR_HISTO1")), d.fieldIndex(QStringLiteral("VR_HISTO2")),
+                d.fieldIndex(QStringLiteral("VR_HISTO3")), d.fieldIndex(QStringLiteral("VR_HISTO4"))},
+          pago(d.fieldIndex(QStringLiteral("VR_PAGO"))),
+          codCli(d.fieldIndex(QStringLiteral("COD_CLI"))),
+          mes(d.fieldIndex(QStringLiteral("MES"))),
+          ano(d.fieldIndex(QStringLiteral("ANO")))
+    {
+    }
+
+    std::array<int, 8> itens;
+    int pago;
+    int codCli;
+    int mes;
+    int ano;
+};
+
+// The eight items added in their order, a null counting as 0.
+double valorTotal(const Record &r, const ColunasCobranca &c)
+{
+    double total = 0.0;
+    for (int f : c.itens)
+        total += r.number(f);
+    return total;
+}
+
+FieldDef calculado(const QString &nome, const QString &rotulo)
+{
+    FieldDef f = Schema::money(nome, rotulo);
+    f.displayWidth = 12;
+    return f;
+}
+
+QString texto(const TF_Tabelas::TextoDeControle &controle)
+{
+    return controle ? controle() : QString();
+}
+
+} // namespace
+
+TF_Tabelas::TF_Tabelas(QObject *parent)
+    : QObject(parent),
+      TbClientes(novo(QStringLiteral("TbClientes"))),
+      TbCobranca(novo(QStringLiteral("TbCobranca"))),
+      TbPesqCobranca(novo(QStringLiteral("TbPesqCobranca"))),
+      TbHistoric(novo(QStringLiteral("TbHistoric"))),
+      TbUsuarios(novo(QStringLiteral("TbUsuarios"))),
+      TbValores(novo(QStringLiteral("TbValores"))),
+      TbParametros(novo(QStringLiteral("TbParametros"))),
+      QrCobranca(novo(QStringLiteral("QrCobranca")))
+{
+    static int instancias = 0;
+    m_nomeDaConexao = QStringLiteral("FDConexao-%1").arg(++instancias);
+    for (Dataset *d : findChildren<Dataset *>())
+        d->setConnectionName(m_nomeDaConexao);
+
+    TbUsuarios->setTable(QStringLiteral("PSWZORV"), Schema::fields(QStringLiteral("PSWZORV")));
+    TbUsuarios->setIndexFieldNames(QStringLiteral("SENHAUSUARIO"));
+
+    TbHistoric->setTable(QStringLiteral("HISTORIC"), Schema::fields(QStringLiteral("HISTORIC")));
+    TbHistoric->setIndexFieldNames(QStringLiteral("CODIGO_HIS"));
+
+    TbParametros->setTable(QStringLiteral("PARA_SIS"), Schema::fields(QStringLiteral("PARA_SIS")));
+
+    TbValores->setTable(QStringLiteral("VALORES"), Schema::fields(QStringLiteral("VALORES")));
+    TbValores->setIndexFieldNames(QStringLiteral("CODIGO_HO"));
+
+    TbClientes->setTable(QStringLiteral("CLIENTES"), Schema::fields(QStringLiteral("CLIENTES")));
+    TbClientes->setIndexFieldNames(QStringLiteral("CODIGO"));
+    TbClientes->addLookupField(calculado(QStringLiteral("VR_HONORA"), QStringLiteral("Vlr.Honorário")),
+                               QStringLiteral("ALUGUEL"), TbValores, QStringLiteral("CODIGO_HO"),
+                               QStringLiteral("VR_HONORA"));
+
+    // The billing window edits the amount paid with one decimal.
+    QList<FieldDef> campos = Schema::fields(QStringLiteral("COBRANCA"));
+    for (FieldDef &f : campos) {
+        if (f.name == QLatin1String("VR_PAGO"))
+            f.editFormat = QStringLiteral("#0.0");
+    }
+    TbCobranca->setTable(QStringLiteral("COBRANCA"), campos);
+    TbCobranca->setIndexFieldNames(QStringLiteral("COD_CLI;MES;ANO"));
+    CobrancaCalcFields(TbCobranca, TbClientes);
+    TbCobranca->setFilter([this] { return TbCobrancaFilterRecord(); });
+
+    TbPesqCobranca->setTable(QStringLiteral("COBRANCA"),
+                             Schema::plain(Schema::fields(QStringLiteral("COBRANCA"))));
+    TbPesqCobranca->setIndexFieldNames(QStringLiteral("COD_CLI;MES;ANO"));
+    // What the billing window writes is in the search view at once, without a re-read.
+    TbCobranca->shareWritesWith(TbPesqCobranca);
+
+    QrCobranca->setQuery(Schema::fields(QStringLiteral("COBRANCA")));
+    QrCobranca->setSql(QStringLiteral("SELECT * FROM COBRANCA"));
+    QrCobranca->setCountsWholeResult(true);
+    CobrancaCalcFields(QrCobranca, TbClientes);
+    QrCobranca->setFilter([this] { return QrCobrancaFilterRecord(); });
+
+    F_Tabelas = this;
+}
+
+TF_Tabelas::~TF_Tabelas()
+{
+    Desconecta();
+    if (F_Tabelas == this)
+        F_Tabelas = nullptr;
+}
+
+Dataset *TF_Tabelas::novo(const QString &nome)
+{
+    return new Dataset(nome, this);
+}
+
+void TF_Tabelas::CobrancaCalcFields(Dataset *cobranca, Dataset *clientes)
+{
+    FieldDef razao;
+    razao.name = QStringLiteral("RAZAOSOC");
+    razao.size = 29;
+    razao.label = QStringLiteral("Razão Social do Cliente");
+    cobranca->addLookupField(razao, QStringLiteral("COD_CLI"), clientes, QStringLiteral("CODIGO"),
+                             QStringLiteral("RAZAOSOC"));
+
+    const ColunasCobranca c(*cobranca);
+    cobranca->addCalculatedField(calculado(QStringLiteral("VR_TOTAL"), QStringLiteral("Vlr. Total")),
+                                 [c](const Record &r) { return valorTotal(r, c); });
+    cobranca->addCalculatedField(calculado(QStringLiteral("VR_PAGAR"), QStringLiteral("Vlr. Pagar")),
+                                 [c](const Record &r) { return valorTotal(r, c) - r.number(c.pago); });
+}
+
+// ---- connection ----
+
+void TF_Tabelas::CarregaParametros(const QString &arquivo)
+{
+    m_parametros = ConnectionSettings::readByName(arquivo);
+}
+
+void TF_Tabelas::Conecta()
+{
+    if (!Conectado())
+        openConnection(m_parametros, m_nomeDaConexao);
+}
+
+void TF_Tabelas::Desconecta()
+{
+    FechaTabelas();
+    QrCobranca->close();
+    if (!QSqlDatabase::contains(m_nomeDaConexao))
+        return;
+    QSqlDatabase::database(m_nomeDaConexao, false).close();
+    QSqlDatabase::removeDatabase(m_nomeDaConexao);
+}
+
+bool TF_Tabelas::Conectado() const
+{
+    return QSqlDatabase::contains(m_nomeDaConexao)
+        && QSqlDatabase::database(m_nomeDaConexao, false).isOpen();
+}
+
+QSqlDatabase TF_Tabelas::FDConexao() const
+{
+    return QSqlDatabase::database(m_nomeDaConexao, false);
+}
+
+void TF_Tabelas::AbreTabelas()
+{
+    for (Dataset *d : {TbClientes, TbCobranca, TbPesqCobranca, TbHistoric, TbUsuarios, TbValores,
+                       TbParametros})
+        d->open();
+}
+
+void TF_Tabelas::FechaTabelas()
+{
+    for (Dataset *d : {TbClientes, TbCobranca, TbPesqCobranca, TbHistoric, TbUsuarios, TbValores,
+                       TbParametros})
+        d->close();
+}
+
+// ---- bill filters ----
+
+void TF_Tabelas::RegistraCamposImprimir(TextoDeControle mesRecibo, TextoDeControle anoRecibo)
+{
+    m_mesRecibo = std::move(mesRecibo);
+    m_anoRecibo = std::move(anoRecibo);
+}
+
+void TF_Tabelas::RegistraCamposCobranca(TextoDeControle codCli, TextoDeControle mes,
+                                        TextoDeControle ano)
+{
+    m_codCli = std::move(codCli);
+    m_mes = std::move(mes);
+    m_ano = std::move(ano);
+}
+
+Dataset::RowFilter TF_Tabelas::filtroPorModo(const Dataset &dados, bool porCobranca) const
+{
+    // Texts compared exactly as stored: case counts, nothing is trimmed.
+    const ColunasCobranca c(dados);
+    if (ModoFiltro == naoPago) {
+        const QString mes = texto(m_mesRecibo);
+        const QString ano = texto(m_anoRecibo);
+        return [c, mes, ano](const Record &r) {
+            return r.text(c.mes) == mes && r.text(c.ano) == ano && valorTotal(r, c) > r.number(c.pago);
+        };
+    }
+    if (ModoFiltro == todos) {
+        const QString mes = texto(m_mesRecibo);
+        const QString ano = texto(m_anoRecibo);
+        return [c, mes, ano](const Record &r) { return r.text(c.mes) == mes && r.text(c.ano) == ano; };
+    }
+    if (porCobranca && ModoFiltro == cobranca) {
+        const QString codCli = texto(m_codCli);
+        const QString mes = texto(m_mes);
+        const QString ano = texto(m_ano);
+        return [c, codCli, mes, ano](const Record &r) {
+            return r.text(c.codCli) == codCli && r.text(c.mes) == mes && r.text(c.ano) == ano;
+        };
+    }
+    return {};
+}
+
+Dataset::RowFilter TF_Tabelas::TbCobrancaFilterRecord() const
+{
+    return filtroPorModo(*TbCobranca, true);
+}
+
+Dataset::RowFilter TF_Tabelas::QrCobrancaFilterRecord() const
+{
+    return filtroPorModo(*QrCobranca, false);
+}
+
+void TF_Tabelas::FiltraTipoCobranca(const QString &tipo)
+{
+    if (tipo.isEmpty()) {
+        TbClientes->setFilter({});
+    } else {
+        const int campo = TbClientes->fieldIndex(QStringLiteral("TIPO_COBRANCA"));
+        TbClientes->setFilter([campo, tipo] {
+            return Dataset::RowFilter([campo, tipo](const Record &r) { return r.text(campo) == tipo; });
+        });
+    }
+    TbClientes->refilter();
+}
+
+// ---- routines ----
+
+bool TF_Tabelas::VerificaIntegridadeRef(Dataset *nQuery, const QString &nExpressao,
+                                        const QVariantMap &nParametros)
+{
+    try {
+        nQuery->close();
+        nQuery->setSql(nExpressao, nParametros);
+        nQuery->open();
+        return nQuery->resultCount() < 1;  // every row counts, whatever the filter
+    } catch (const DatasetError &) {
+        Mensagem(QStringLiteral("Verificação de integridade referencial indisponível no momento!"), 2);
+        return false;
+    }
+}
+
+void TF_Tabelas::BuscaCodigo(Dataset *nTabela, const QString &nCampo, int nTamanho)
+{
+    // The last row of the order is read where it stands: no row is scanned.
+    nTabela->last();
+    QString codigo = nTabela->fieldValue(nCampo).toString();
+    if (codigo.isEmpty())
+        codigo = QStringLiteral("0");
+    const int numero = Dataset::toFieldValue(FieldDef::Kind::Integer, codigo).toInt();
+    CodigoNovo = CompletaZerosEsquerda(nTamanho, QString::number(numero + 1));
+}
+
+QImage TF_Tabelas::ImagemBitmap(const QByteArray &dados)
+{
+    QImage imagem;
+    if (dados.isEmpty())
+        return imagem;
+    if (!imagem.loadFromData(dados, "BMP"))
+        throw DatasetError(QStringLiteral("Imagem bitmap inválida."));
+    return imagem;
+}
+
+void TF_Tabelas::CarregarImagemDoRegistroCorrente(Dataset *nTabela, const QString &nCampo,
+                                                  QLabel *nImagem)
+{
+    const QImage imagem = ImagemBitmap(nTabela->fieldValue(nCampo).toByteArray());
+    const QPixmap figura = QPixmap::fromImage(imagem);
+    if (figura.isNull())
+        nImagem->clear();
+    else
+        nImagem->setPixmap(figura);
+}

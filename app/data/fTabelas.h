@@ -1,0 +1,101 @@
+#pragma once
+
+#include "connectionsettings.h"
+#include "dataset.h"
+
+#include <QImage>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+
+class QLabel;
+
+// The data module: the program's one database connection (FDConexao) and the datasets
+// every window and report works on, with the bill amounts, the bill filters, the next-code
+// routine, the reference test before a client is deleted and the loading of the logo.
+class TF_Tabelas : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The current text of a control of another window, read by the bill filters.
+    using TextoDeControle = std::function<QString()>;
+
+    explicit TF_Tabelas(QObject *parent = nullptr);
+    ~TF_Tabelas() override;
+
+    // ---- connection ----
+    // Replaces the connection's parameters with those of the settings file (read by name).
+    // Throws SettingsFileError.
+    void CarregaParametros(const QString &arquivo);
+    void setParametros(const ConnectionSettings &parametros) { m_parametros = parametros; }
+    const ConnectionSettings &Parametros() const { return m_parametros; }
+    // Connects with the parameters (a no-op when connected). Throws FirebirdError.
+    void Conecta();
+    // Closes every dataset and the connection.
+    void Desconecta();
+    bool Conectado() const;
+    QSqlDatabase FDConexao() const;
+    QString nomeDaConexao() const { return m_nomeDaConexao; }
+
+    // Opens the seven tables in their order (those already open stay as they are), and
+    // closes them in the same order. Throws DatasetError.
+    void AbreTabelas();
+    void FechaTabelas();
+
+    // ---- datasets ----
+    Dataset *const TbClientes;
+    Dataset *const TbCobranca;
+    Dataset *const TbPesqCobranca;
+    Dataset *const TbHistoric;
+    Dataset *const TbUsuarios;
+    Dataset *const TbValores;
+    Dataset *const TbParametros;
+    Dataset *const QrCobranca;
+
+    // ---- bill filters (ModoFiltro) ----
+    // The print window registers its month and year boxes, the billing window its client,
+    // month and year fields; an empty function (the window closed) reads as an empty text.
+    void RegistraCamposImprimir(TextoDeControle mesRecibo, TextoDeControle anoRecibo);
+    void RegistraCamposCobranca(TextoDeControle codCli, TextoDeControle mes, TextoDeControle ano);
+    // The filters by mode, made when a dataset builds its view; "F_Cobranca" filters only
+    // TbCobranca.
+    Dataset::RowFilter TbCobrancaFilterRecord() const;
+    Dataset::RowFilter QrCobrancaFilterRecord() const;
+    // Keeps only the clients of a billing type; an empty type shows them all again.
+    void FiltraTipoCobranca(const QString &tipo);
+
+    // ---- routines ----
+    // True when the statement, run with its bound values through nQuery, returns no row.
+    // When it cannot run: an information message and false.
+    bool VerificaIntegridadeRef(Dataset *nQuery, const QString &nExpressao,
+                                const QVariantMap &nParametros = {});
+    // One more than nCampo of the last row of nTabela (in its order and filter), filled with
+    // zeros to nTamanho, left in CodigoNovo. Throws DatasetError for a code that is not a
+    // whole number.
+    void BuscaCodigo(Dataset *nTabela, const QString &nCampo, int nTamanho);
+    // The picture of nImagem becomes the bitmap in the blob nCampo of the current row, or
+    // nothing when the blob is empty. Throws DatasetError when it is not a valid bitmap.
+    void CarregarImagemDoRegistroCorrente(Dataset *nTabela, const QString &nCampo, QLabel *nImagem);
+    // A Windows bitmap (BMP) from its bytes; a null image for no bytes. Throws DatasetError
+    // for anything else, a PNG included: the column holds bitmaps.
+    static QImage ImagemBitmap(const QByteArray &dados);
+
+private:
+    Dataset *novo(const QString &nome);
+    static void CobrancaCalcFields(Dataset *cobranca, Dataset *clientes);
+    Dataset::RowFilter filtroPorModo(const Dataset &cobranca, bool porCobranca) const;
+
+    ConnectionSettings m_parametros;
+    QString m_nomeDaConexao;
+    TextoDeControle m_mesRecibo;
+    TextoDeControle m_anoRecibo;
+    TextoDeControle m_codCli;
+    TextoDeControle m_mes;
+    TextoDeControle m_ano;
+};
+
+// The data module of the program; null until it is created and after it is destroyed.
+extern TF_Tabelas *F_Tabelas;

@@ -1,0 +1,235 @@
+#include "fieldbinder.h"
+
+#include "dataset.h"
+#include "dataseterror.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QTableView>
+
+namespace {
+
+// The characters of an edit mask that stand for what is typed.
+const QString maskCodes = QStringLiteral("!><LlAaCc09#");
+
+QString maskPart(const QString &editMask)
+{
+    return editMask.section(QLatin1Char(';'), 0, 0);
+}
+
+} // namespace
+
+FieldBinder::FieldBinder(Dataset *dataset, QObject *parent)
+    : QObject(parent), m_dataset(dataset)
+{
+    connect(dataset, &Dataset::currentChanged, this, &FieldBinder::show);
+    connect(dataset, &Dataset::stateChanged, this, &FieldBinder::show);
+    connect(dataset, &Dataset::formatChanged, this, &FieldBinder::show);
+    connect(dataset, &Dataset::fieldChanged, this, &FieldBinder::showField);
+    m_checkId = dataset->addBeforePost([this] {
+        if (!m_invalid.isEmpty())
+            throw DatasetError(m_invalid.cbegin().value());
+    });
+}
+
+FieldBinder::~FieldBinder()
+{
+    if (m_dataset)
+        m_dataset->removeBeforePost(m_checkId);
+}
+
+QString FieldBinder::inputMask(const QString &editMask)
+{
+    const QStringList parts = editMask.split(QLatin1Char(';'));
+    QString mask;
+    for (const QChar c : parts.first()) {
+        switch (c.unicode()) {
+        case '!': break;
+        case '9': mask += QLatin1Char('0'); break;
+        case '0': mask += QLatin1Char('9'); break;
+        case 'L': mask += QLatin1Char('A'); break;
+        case 'l': mask += QLatin1Char('a'); break;
+        case 'A': mask += QLatin1Char('N'); break;
+        case 'a': mask += QLatin1Char('n'); break;
+        case 'C': mask += QLatin1Char('X'); break;
+        case 'c': mask += QLatin1Char('x'); break;
+        case '#': mask += QLatin1Char('#'); break;
+        case '>': case '<': mask += c; break;
+        default:
+            // A literal: escaped where Qt would read it as a code.
+            if (QStringLiteral("AaNnXx90Dd#HhBb><![]{}\\").contains(c))
+                mask += QLatin1Char('\\');
+            mask += c;
+        }
+    }
+    if (parts.size() > 2 && !parts[2].isEmpty())
+        mask += QLatin1Char(';') + parts[2].left(1);
+    return mask;
+}
+
+QString FieldBinder::withoutLiterals(const QString &text, const QString &editMask)
+{
+    QString literals;
+    for (const QChar c : maskPart(editMask)) {
+        if (!maskCodes.contains(c))
+            literals += c;
+    }
+    QString result;
+    for (const QChar c : text) {
+        if (!literals.contains(c))
+            result += c;
+    }
+    return result.trimmed();
+}
+
+void FieldBinder::add(QWidget *widget, const QString &field, const QString &checked,
+                      const QString &unchecked)
+{
+    const int index = m_dataset->fieldIndex(field);
+    if (index < 0)
+        throw DatasetError(QStringLiteral("%1: campo '%2' não encontrado.")
+                               .arg(m_dataset->name(), field));
+    m_bindings.append({widget, index, checked, unchecked});
+    connect(widget, &QObject::destroyed, this, [this](QObject *gone) {
+        m_invalid.remove(static_cast<QWidget *>(gone));
+    });
+    display(m_bindings.last());
+}
+
+void FieldBinder::bind(QLineEdit *edit, const QString &field)
+{
+    const FieldDef &def = m_dataset->field(field);
+    if (!def.editMask.isEmpty())
+        edit->setInputMask(inputMask(def.editMask));
+    else if (def.kind == FieldDef::Kind::Text && def.size > 0)
+        edit->setMaxLength(def.size);
+    edit->setReadOnly(m_dataset->fieldIndex(field) >= m_dataset->storedFieldCount());
+    connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString &text) {
+        write(edit, text);
+    });
+    add(edit, field);
+}
+
+void FieldBinder::bind(QComboBox *combo, const QString &field)
+{
+    const FieldDef &def = m_dataset->field(field);
+    if (combo->isEditable()) {
+        if (def.kind == FieldDef::Kind::Text && def.size > 0)
+            combo->lineEdit()->setMaxLength(def.size);
+        connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, combo](const QString &text) {
+            write(combo, text);
+        });
+    }
+    connect(combo, &QComboBox::activated, this, [this, combo](int index) {
+        write(combo, combo->itemText(index));
+    });
+    add(combo, field);
+}
+
+void FieldBinder::bind(QCheckBox *check, const QString &field, const QString &checked,
+                       const QString &unchecked)
+{
+    connect(check, &QCheckBox::clicked, this, [this, check](bool on) {
+        const Binding *binding = bindingOf(check);
+        write(check, on ? binding->checked : binding->unchecked);
+    });
+    add(check, field, checked, unchecked);
+}
+
+void FieldBinder::bind(QTableView *grid)
+{
+    if (grid->model() != m_dataset)
+        grid->setModel(m_dataset);
+    m_grids.append(grid);
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (m_syncingGrid || !current.isValid())
+                    return;
+                if (!m_dataset->setCurrentRow(current.row()))
+                    show();  // a row is being entered: the grid goes back to it
+            });
+    show();
+}
+
+const FieldBinder::Binding *FieldBinder::bindingOf(const QWidget *widget) const
+{
+    for (const Binding &binding : m_bindings) {
+        if (binding.widget == widget)
+            return &binding;
+    }
+    return nullptr;
+}
+
+void FieldBinder::write(QWidget *widget, const QString &text)
+{
+    const Binding *binding = bindingOf(widget);
+    if (!binding || !m_dataset->isActive())
+        return;
+    const FieldDef &def = m_dataset->field(binding->field);
+    const QString value = def.editMask.section(QLatin1Char(';'), 1, 1) == QLatin1String("0")
+        ? withoutLiterals(text, def.editMask)
+        : text;
+    m_typing = widget;
+    try {
+        if (m_dataset->state() == Dataset::State::Browse)
+            m_dataset->edit();
+        m_dataset->setFieldValue(binding->field, value);
+        m_invalid.remove(widget);
+    } catch (const DatasetError &error) {
+        m_invalid.insert(widget, error.message());
+    }
+    m_typing = nullptr;
+}
+
+void FieldBinder::display(const Binding &binding)
+{
+    QWidget *widget = binding.widget;
+    if (!widget || widget == m_typing)
+        return;
+    m_invalid.remove(widget);
+    const bool editing = m_dataset->state() == Dataset::State::Edit
+        || m_dataset->state() == Dataset::State::Insert;
+    const QString name = m_dataset->field(binding.field).name;
+    const QString text = !m_dataset->isActive()
+        ? QString()
+        : (editing ? m_dataset->editText(name) : m_dataset->displayText(name));
+    if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
+        if (edit->text() != text || edit->text().isEmpty())
+            edit->setText(text);
+    } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
+        if (combo->isEditable())
+            combo->setEditText(text);
+        else
+            combo->setCurrentIndex(combo->findText(text));
+    } else if (auto *check = qobject_cast<QCheckBox *>(widget)) {
+        check->setChecked(text == binding.checked);
+    }
+}
+
+void FieldBinder::show()
+{
+    for (const Binding &binding : std::as_const(m_bindings))
+        display(binding);
+    m_syncingGrid = true;
+    for (const QPointer<QTableView> &grid : std::as_const(m_grids)) {
+        if (!grid)
+            continue;
+        const int row = m_dataset->currentRow();
+        if (row < 0)
+            grid->selectionModel()->clearCurrentIndex();
+        else if (grid->currentIndex().row() != row)
+            grid->setCurrentIndex(m_dataset->index(row, std::max(grid->currentIndex().column(), 0)));
+    }
+    m_syncingGrid = false;
+}
+
+void FieldBinder::showField(int field)
+{
+    // The written field, and the calculated ones that may follow from it.
+    for (const Binding &binding : std::as_const(m_bindings)) {
+        if (binding.field == field || binding.field >= m_dataset->storedFieldCount())
+            display(binding);
+    }
+}

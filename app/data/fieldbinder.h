@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class Dataset;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QTableView;
+class QWidget;
+
+// Binds a window's controls to the fields of a dataset, one line each. A bound control
+// shows the current row (display format while browsing, edit format while a row is being
+// entered) with the field's mask and length; typing in it puts the dataset into edit and
+// writes the field. A text that is not a value of its field (an incomplete date) is kept
+// in the control and stops the next post with DatasetError.
+class FieldBinder : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit FieldBinder(Dataset *dataset, QObject *parent = nullptr);
+    ~FieldBinder() override;
+
+    Dataset *dataset() const { return m_dataset; }
+
+    void bind(QLineEdit *edit, const QString &field);
+    void bind(QComboBox *combo, const QString &field);
+    // The field holds checked or unchecked ("S" and "N" unless told otherwise).
+    void bind(QCheckBox *check, const QString &field, const QString &checked = QStringLiteral("S"),
+              const QString &unchecked = QStringLiteral("N"));
+    // The grid shows the dataset; choosing a row makes it current and the other way round.
+    void bind(QTableView *grid);
+
+    // Every control shows the current row again.
+    void show();
+
+    // Qt's input mask for an edit mask such as "!99.999.999/9999-99;0;_" ("9" an optional
+    // digit, "0" a required one, "!" dropped; the last part is the blank character).
+    static QString inputMask(const QString &editMask);
+    // The text without the mask's literal characters, as a field whose mask says ";0"
+    // stores it ("12.345.678/0001-90" -> "12345678000190").
+    static QString withoutLiterals(const QString &text, const QString &editMask);
+
+private:
+    struct Binding {
+        QPointer<QWidget> widget;
+        int field = -1;
+        QString checked;
+        QString unchecked;
+    };
+
+    void add(QWidget *widget, const QString &field, const QString &checked = {},
+             const QString &unchecked = {});
+    void write(QWidget *widget, const QString &text);
+    void display(const Binding &binding);
+    void showField(int field);
+    const Binding *bindingOf(const QWidget *widget) const;
+
+    QPointer<Dataset> m_dataset;
+    QList<Binding> m_bindings;
+    QHash<const QWidget *, QString> m_invalid;  // control -> why its text is not a value
+    const QWidget *m_typing = nullptr;          // the control whose text is being written
+    QList<QPointer<QTableView>> m_grids;
+    bool m_syncingGrid = false;
+    int m_checkId = -1;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "fielddef.h"
+
+#include <QList>
+#include <QString>
+
+// The stored columns of the six tables, in their order, with the labels, formats and masks
+// under which every window and report shows them.
+namespace Schema {
+
+inline const QString moneyDisplay = QStringLiteral("#,###,##0.00");
+inline const QString moneyEdit = QStringLiteral("#0.00");
+inline const QString dateFormat = QStringLiteral("dd/MM/yyyy");
+inline const QString dateMask = QStringLiteral("!99/99/9999;1;_");
+
+// Throws std::invalid_argument for a table the system does not have.
+QList<FieldDef> fields(const QString &table);
+
+// A money field with the usual formats.
+FieldDef money(const QString &name, const QString &label);
+// The same definitions without labels, formats or masks.
+QList<FieldDef> plain(QList<FieldDef> fields);
+
+} // namespace Schema
