@@ -1,0 +1,35 @@
+// Zorv's main block: the main window is created hidden, the login window is shown, and the
+// event loop runs until the program ends.
+#include "desktopplatform.h"
+#include "fMenu.h"
+#include "fSenha.h"
+#include "helpwindow.h"
+#include "programa.h"
+
+#include <QApplication>
+#include <QPointer>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("ZORV Cobrança de Honorários"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZORV_VERSION));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // F1 and the Ajuda menu open the program's own help pages in its help window.
+    QPointer<HelpWindow> ajuda;
+    DesktopPlatform::setHelpViewer([&ajuda](int contexto) {
+        if (!ajuda)
+            ajuda = new HelpWindow(Programa::diretorio() + QStringLiteral("/help"));
+        return ajuda->showContext(contexto);
+    });
+
+    TF_Menu menu;
+    TF_Senha senha;
+    if (Programa::encerrado())
+        return 0;
+    senha.show();
+    const int resultado = app.exec();
+    delete ajuda;
+    return resultado;
+}

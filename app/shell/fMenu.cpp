@@ -1,0 +1,431 @@
+#include "fMenu.h"
+#include "ui_fMenu.h"
+
+#include "connectionsettings.h"
+#include "dataset.h"
+#include "fFunc.h"
+#include "fSobre.h"
+#include "fTabelas.h"
+#include "formkeys.h"
+#include "platform.h"
+#include "programa.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QStyle>
+#include <QToolButton>
+
+TF_Menu *F_Menu = nullptr;
+
+QString TF_Menu::MensagemBancoIndisponivel()
+{
+    return QStringLiteral(
+    "O banco de dados não pode ser aberto no momento! Caso ele não exista ou não esteja "
+    "configurado, utilize o programa Kelvanor.EXE para criá-lo ou configurar o diretório e o "
+    "nome do banco de dados no arquivo de inicialização no diretório do sistema.");
+}
+
+namespace {
+
+// A picture in a corner of the status bar that opens a web page when clicked.
+class Figura : public QLabel
+{
+public:
+    Figura(const QString &nome, const QString &dica, QStyle::StandardPixmap icone,
+           std::function<void()> clique, QWidget *parent)
+        : QLabel(parent), m_clique(std::move(clique))
+    {
+        setObjectName(nome);
+        setToolTip(dica);
+        setStatusTip(dica);
+        setPixmap(style()->standardIcon(icone).pixmap(24, 24));
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *) override { m_clique(); }
+
+private:
+    std::function<void()> m_clique;
+};
+
+// A panel of the status bar; the panels share the width in proportion to their design
+// widths and never keep the window from being made narrower.
+QLabel *painel(const QString &nome, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(nome);
+    label->setFrameShape(QFrame::StyledPanel);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return label;
+}
+
+} // namespace
+
+TF_Menu::TF_Menu(QWidget *parent) : QMainWindow(parent), ui(new Ui::F_Menu)
+{
+    ui->setupUi(this);
+    F_Menu = this;
+
+    // Toolbar buttons carry the names the rest of the program knows them by.
+    const struct { QAction *acao; const char *nome; QStyle::StandardPixmap icone; } botoes[] = {
+        {ui->actButClientes, "ButClientes", QStyle::SP_DirIcon},
+        {ui->actSpeedButton1, "SpeedButton1", QStyle::SP_FileDialogDetailedView},
+        {ui->actButHistoricos, "ButHistoricos", QStyle::SP_FileDialogListView},
+        {ui->actButValores, "ButValores", QStyle::SP_FileDialogContentsView},
+        {ui->actButImprimir, "ButImprimir", QStyle::SP_FileIcon},
+        {ui->actButParametros, "ButParametros", QStyle::SP_ComputerIcon},
+        {ui->actButUsuarios, "ButUsuarios", QStyle::SP_DirHomeIcon},
+        {ui->actButBackup, "ButBackup", QStyle::SP_DriveHDIcon},
+        {ui->actButCalculadora, "ButCalculadora", QStyle::SP_DesktopIcon},
+        {ui->actButAjuda, "ButAjuda", QStyle::SP_DialogHelpButton},
+        {ui->actButAbout, "ButAbout", QStyle::SP_MessageBoxInformation},
+        {ui->actButFechaJanelas, "ButFechaJanelas", QStyle::SP_TitleBarCloseButton},
+        {ui->actButSaida, "ButSaida", QStyle::SP_DialogCloseButton},
+    };
+    for (const auto &b : botoes) {
+        b.acao->setIcon(style()->standardIcon(b.icone));
+        ui->ToolBar1->widgetForAction(b.acao)->setObjectName(QString::fromLatin1(b.nome));
+    }
+
+    const struct { QAction *menu; QAction *botao; void (TF_Menu::*slot)(); } comandos[] = {
+        {ui->Clientes2, ui->actButClientes, &TF_Menu::Clientes2Click},
+        {ui->Cobrana1, ui->actSpeedButton1, &TF_Menu::Cobrana1Click},
+        {ui->Histricos1, ui->actButHistoricos, &TF_Menu::Histricos1Click},
+        {ui->Valores1, ui->actButValores, &TF_Menu::Valores1Click},
+        {ui->Emisso1, nullptr, &TF_Menu::Emisso1Click},
+        {ui->Imprimir1, ui->actButImprimir, &TF_Menu::Imprimir1Click},
+        {ui->Calculadora1, ui->actButCalculadora, &TF_Menu::Calculadora1Click},
+        {ui->CpiadeSegurana1, ui->actButBackup, &TF_Menu::CpiadeSegurana1Click},
+        {ui->UsurioseSenhas1, ui->actButUsuarios, &TF_Menu::UsurioseSenhas1Click},
+        {ui->ParmetrosdoSistema1, ui->actButParametros, &TF_Menu::ParmetrosdoSistema1Click},
+        {ui->C1, nullptr, &TF_Menu::C1Click},
+        {ui->V1, nullptr, &TF_Menu::V1Click},
+        {ui->Fechartodas1, ui->actButFechaJanelas, &TF_Menu::ButFechaJanelasClick},
+        {ui->ContedodoAjuda1, nullptr, &TF_Menu::ContedodoAjuda1Click},
+        {ui->TpicosdoAjuda1, ui->actButAjuda, &TF_Menu::TpicosdoAjuda1Click},
+        {ui->Sobreosistema1, ui->actButAbout, &TF_Menu::Sobreosistema1Click},
+        {ui->Sair1, ui->actButSaida, &TF_Menu::Sair1Click},
+    };
+    for (const auto &c : comandos) {
+        connect(c.menu, &QAction::triggered, this, c.slot);
+        if (c.botao)
+            connect(c.botao, &QAction::triggered, this, c.slot);
+    }
+    // F12 and F5 work from every window of the program, inner ones included.
+    ui->Sair1->setShortcutContext(Qt::ApplicationShortcut);
+    ui->Calculadora1->setShortcutContext(Qt::ApplicationShortcut);
+    connect(ui->Janelas1, &QMenu::aboutToShow, this, &TF_Menu::preencheMenuJanelas);
+
+    // Status bar: user, keys, database; the two pictures in the corners.
+    m_painelUsuario = painel(QStringLiteral("PainelUsuario"), this);
+    m_painelTeclas = painel(QStringLiteral("PainelTeclas"), this);
+    m_painelBase = painel(QStringLiteral("PainelBase"), this);
+    m_painelTeclas->setText(QStringLiteral("F1=Ajuda, F5=Calculadora"));
+    ui->StatusBar1->addWidget(new Figura(QStringLiteral("Image2"),
+                                         QStringLiteral("Acessa site do desenvolvedor."),
+                                         QStyle::SP_DialogHelpButton, [this] { Image2Click(); }, this));
+    ui->StatusBar1->addWidget(m_painelUsuario, 180);
+    ui->StatusBar1->addWidget(m_painelTeclas, 155);
+    ui->StatusBar1->addWidget(m_painelBase, 500);
+    ui->StatusBar1->addPermanentWidget(new Figura(
+        QStringLiteral("Image1"),
+        QStringLiteral("Este sistema utiliza banco de dados Firebird. Clique aqui e saiba mais..."),
+        QStyle::SP_DriveNetIcon, [this] { Image1Click(); }, this));
+
+    FormKeys::attach(this)->helpContext(8);
+    atualizaAbridores();
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                    QGuiApplication::primaryScreen()->availableGeometry()));
+}
+
+TF_Menu::~TF_Menu()
+{
+    if (F_Menu == this)
+        F_Menu = nullptr;
+    delete ui;
+}
+
+QMdiArea *TF_Menu::mdiArea() const
+{
+    return ui->MdiArea;
+}
+
+bool TF_Menu::event(QEvent *event)
+{
+    // Every hint of the program, inner windows included, shows in the hint line.
+    if (event->type() == QEvent::StatusTip) {
+        ExibeDica(static_cast<QStatusTipEvent *>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void TF_Menu::ExibeDica(const QString &dica)
+{
+    ui->LinhaStatus->setText(dica);
+}
+
+bool TF_Menu::AbreBancoDeDados()
+{
+    try {
+        if (!F_Tabelas)
+            new TF_Tabelas(qApp);
+        F_Tabelas->CarregaParametros(Programa::arquivoIni());
+        F_Tabelas->Conecta();
+        F_Tabelas->AbreTabelas();
+        return true;
+    } catch (const std::exception &erro) {
+        Mensagem(MensagemBancoIndisponivel() + QLatin1Char(' ') + QString::fromUtf8(erro.what()), 2);
+        Programa::encerra();
+        return false;
+    }
+}
+
+void TF_Menu::FechaBancoDeDados()
+{
+    if (F_Tabelas)
+        F_Tabelas->Desconecta();
+}
+
+void TF_Menu::CarregaDadosFormMenu()
+{
+    Dataset *parametros = F_Tabelas->TbParametros;
+    const QVariant proprietario = parametros->recordCount() > 0
+        ? parametros->fieldValue(QStringLiteral("K_PROPRIET"))
+        : QVariant();
+    NomeEmpresa = proprietario.isNull() ? QStringLiteral("NOME DA SUA EMPRESA")
+                                        : proprietario.toString();
+    AjustaMDIForm();
+    setWindowTitle(NomeEmpresa);
+    m_painelUsuario->setText(QStringLiteral("Usuário(a): ") + UsuarioAtual);
+    const ConnectionSettings &conexao = F_Tabelas->Parametros();
+    m_painelBase->setText(QStringLiteral("Base de dados: ") + conexao.server + QLatin1Char(':')
+                          + conexao.database);
+}
+
+bool TF_Menu::preferenciasDoUsuario() const
+{
+    return F_Tabelas && F_Tabelas->TbUsuarios->locate({QStringLiteral("NOMEUSUARIO")}, {UsuarioAtual});
+}
+
+QString TF_Menu::preferencia(const char *campo) const
+{
+    return F_Tabelas->TbUsuarios->fieldValue(QString::fromLatin1(campo)).toString();
+}
+
+void TF_Menu::AjustaMDIForm()
+{
+    if (!preferenciasDoUsuario())
+        return;
+    const QString maximizada = preferencia("FORM_MAX");
+    if (maximizada == QLatin1String("S")) {
+        showMaximized();
+    } else {
+        showNormal();
+        if (maximizada == QLatin1String("N")) {
+            const QVariant altura = F_Tabelas->TbUsuarios->fieldValue(QStringLiteral("FORM_ALTURA"));
+            const QVariant largura = F_Tabelas->TbUsuarios->fieldValue(QStringLiteral("FORM_LARGURA"));
+            // The stored sizes are the window's outer ones, frame included.
+            const QSize moldura = frameGeometry().size() - size();
+            resize(largura.isNull() ? width() : largura.toInt() - moldura.width(),
+                   altura.isNull() ? height() : altura.toInt() - moldura.height());
+        }
+        move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frameGeometry().size(),
+                                 QGuiApplication::primaryScreen()->availableGeometry())
+                 .topLeft());
+    }
+}
+
+void TF_Menu::AjustaMDIChild()
+{
+    const bool ajusta = preferenciasDoUsuario() && preferencia("FORM_CHILD_AJUST") == QLatin1String("S");
+    const QSize externo = frameGeometry().size();
+    for (QMdiSubWindow *janela : ui->MdiArea->subWindowList()) {
+        janela->showNormal();
+        if (ajusta)
+            janela->setGeometry(0, 0, externo.width() - 30, externo.height() - 170);
+    }
+}
+
+void TF_Menu::AjustaMDIChildMax()
+{
+    const bool maximiza = preferenciasDoUsuario() && preferencia("FORM_CHILD_MAX") == QLatin1String("S");
+    for (QMdiSubWindow *janela : ui->MdiArea->subWindowList()) {
+        if (maximiza)
+            janela->showMaximized();
+        else
+            janela->showNormal();
+    }
+}
+
+QMdiSubWindow *TF_Menu::AdicionaJanela(QWidget *janela)
+{
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow *sub = ui->MdiArea->addSubWindow(janela);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(windowIcon());
+    AjustaMDIChild();
+    AjustaMDIChildMax();
+    return sub;
+}
+
+void TF_Menu::FechaTodasAsJanelas()
+{
+    for (QMdiSubWindow *janela : ui->MdiArea->subWindowList())
+        janela->close();
+}
+
+void TF_Menu::registraAbridor(Janela janela, std::function<void()> abridor)
+{
+    m_abridores.insert(janela, std::move(abridor));
+    atualizaAbridores();
+}
+
+void TF_Menu::atualizaAbridores()
+{
+    const struct { Janela janela; QList<QAction *> acoes; } comandos[] = {
+        {Janela::Clientes, {ui->Clientes2, ui->actButClientes}},
+        {Janela::Cobranca, {ui->Cobrana1, ui->actSpeedButton1}},
+        {Janela::Historicos, {ui->Histricos1, ui->actButHistoricos}},
+        {Janela::Valores, {ui->Valores1, ui->actButValores}},
+        {Janela::Imprimir, {ui->Imprimir1, ui->actButImprimir}},
+        {Janela::Emissao, {ui->Emisso1}},
+        {Janela::Parametros, {ui->ParmetrosdoSistema1, ui->actButParametros}},
+        {Janela::Usuarios, {ui->UsurioseSenhas1, ui->actButUsuarios}},
+        {Janela::Backup, {ui->CpiadeSegurana1, ui->actButBackup}},
+    };
+    for (const auto &c : comandos) {
+        for (QAction *acao : c.acoes)
+            acao->setEnabled(m_abridores.contains(c.janela));
+    }
+}
+
+void TF_Menu::abre(Janela janela)
+{
+    const auto abridor = m_abridores.value(janela);
+    if (abridor)
+        abridor();
+}
+
+void TF_Menu::abreSeparada(Janela janela)
+{
+    // The issuance, parameters and backup windows work on the whole database: the inner
+    // windows close first.
+    FechaTodasAsJanelas();
+    abre(janela);
+}
+
+void TF_Menu::Clientes2Click() { abre(Janela::Clientes); }
+void TF_Menu::Cobrana1Click() { abre(Janela::Cobranca); }
+void TF_Menu::Histricos1Click() { abre(Janela::Historicos); }
+void TF_Menu::Valores1Click() { abre(Janela::Valores); }
+void TF_Menu::Imprimir1Click() { abre(Janela::Imprimir); }
+void TF_Menu::Emisso1Click() { abreSeparada(Janela::Emissao); }
+void TF_Menu::ParmetrosdoSistema1Click() { abreSeparada(Janela::Parametros); }
+void TF_Menu::CpiadeSegurana1Click() { abreSeparada(Janela::Backup); }
+
+void TF_Menu::UsurioseSenhas1Click()
+{
+    if (NivelAtual != QLatin1String("Gerencial")) {
+        Mensagem(QStringLiteral("Seu nível de usuário não permite o acesso!"), 2);
+        return;
+    }
+    abre(Janela::Usuarios);
+}
+
+void TF_Menu::Calculadora1Click()
+{
+    FormKeys::startCalculator();
+}
+
+void TF_Menu::C1Click()
+{
+    ui->MdiArea->cascadeSubWindows();
+}
+
+void TF_Menu::V1Click()
+{
+    ui->MdiArea->tileSubWindows();
+}
+
+void TF_Menu::ButFechaJanelasClick()
+{
+    FechaTodasAsJanelas();
+}
+
+void TF_Menu::preencheMenuJanelas()
+{
+    // The fixed commands stay; the open inner windows follow them.
+    const QList<QAction *> acoes = ui->Janelas1->actions();
+    for (QAction *acao : acoes) {
+        if (acao->property("janelaAberta").toBool())
+            delete acao;
+    }
+    const QList<QMdiSubWindow *> janelas = ui->MdiArea->subWindowList();
+    if (!janelas.isEmpty())
+        ui->Janelas1->addSeparator()->setProperty("janelaAberta", true);
+    int numero = 1;
+    for (QMdiSubWindow *janela : janelas) {
+        QAction *acao = ui->Janelas1->addAction(QStringLiteral("&%1 %2").arg(numero++).arg(janela->windowTitle()));
+        acao->setProperty("janelaAberta", true);
+        acao->setCheckable(true);
+        acao->setChecked(janela == ui->MdiArea->activeSubWindow());
+        connect(acao, &QAction::triggered, ui->MdiArea, [this, janela] { ui->MdiArea->setActiveSubWindow(janela); });
+    }
+}
+
+void TF_Menu::ContedodoAjuda1Click()
+{
+    Platform::current().showHelp(8);
+}
+
+void TF_Menu::TpicosdoAjuda1Click()
+{
+    Platform::current().showHelp(0);
+}
+
+void TF_Menu::Sobreosistema1Click()
+{
+    if (!AboutBox)
+        new TAboutBox(this);
+    AboutBox->CarregaInfoForm();
+    AboutBox->exec();
+}
+
+void TF_Menu::Sair1Click()
+{
+    Programa::encerra();
+}
+
+void TF_Menu::abrePagina(const QUrl &url)
+{
+    if (!Platform::current().openUrl(url))
+        Mensagem(QStringLiteral("A página da web não pode ser carregada!"), 2);
+}
+
+void TF_Menu::Image1Click()
+{
+    abrePagina(QUrl(QStringLiteral("https://firebirdsql.org/")));
+}
+
+void TF_Menu::Image2Click()
+{
+    // The developer's page is the program's own presentation among its help pages.
+    abrePagina(QUrl::fromLocalFile(Programa::diretorio() + QStringLiteral("/help/index.html")));
+}
+
+void TF_Menu::closeEvent(QCloseEvent *event)
+{
+    // Every inner window is asked to close; the main window closes whatever they answer.
+    FechaTodasAsJanelas();
+    FechaBancoDeDados();
+    event->accept();
+    Programa::encerra();
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <functional>
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class HelpWindow;
+class TAboutBox;
+
+namespace Ui {
+class F_Menu;
+}
+
+// The main window: an MDI frame with the menu, the toolbar, the hint line and the status bar.
+// It opens and closes the database, applies the user's window-size preferences and opens
+// every other window.
+class TF_Menu : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TF_Menu(QWidget *parent = nullptr);
+    ~TF_Menu() override;
+
+    // Connects from Kelvanor.ini and opens the seven tables; on failure tells the user why
+    // and ends the program (result false).
+    bool AbreBancoDeDados();
+    void FechaBancoDeDados();
+    void CarregaDadosFormMenu();
+    void AjustaMDIForm();
+    void AjustaMDIChild();
+    void AjustaMDIChildMax();
+    void FechaTodasAsJanelas();
+
+    QMdiArea *mdiArea() const;
+    // Adds an inner window to the frame and applies the user's preferences to every one.
+    QMdiSubWindow *AdicionaJanela(QWidget *janela);
+
+    // The windows that later parts of the program bring register how they open; until then
+    // their commands stay disabled.
+    enum class Janela { Clientes, Cobranca, Historicos, Valores, Imprimir, Emissao, Parametros,
+                        Usuarios, Backup };
+    void registraAbridor(Janela janela, std::function<void()> abridor);
+
+    static QString MensagemBancoIndisponivel();
+
+public slots:
+    void Clientes2Click();
+    void Cobrana1Click();
+    void Histricos1Click();
+    void Valores1Click();
+    void Emisso1Click();
+    void Imprimir1Click();
+    void Calculadora1Click();
+    void CpiadeSegurana1Click();
+    void UsurioseSenhas1Click();
+    void ParmetrosdoSistema1Click();
+    void C1Click();
+    void V1Click();
+    void ButFechaJanelasClick();
+    void ContedodoAjuda1Click();
+    void TpicosdoAjuda1Click();
+    void Sobreosistema1Click();
+    void Sair1Click();
+    void Image1Click();
+    void Image2Click();
+
+protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void ExibeDica(const QString &dica);
+    void abre(Janela janela);
+    void abreSeparada(Janela janela);
+    void atualizaAbridores();
+    void preencheMenuJanelas();
+    bool preferenciasDoUsuario() const;  // moves TbUsuarios to the user's row
+    QString preferencia(const char *campo) const;
+    void abrePagina(const QUrl &url);
+
+    Ui::F_Menu *ui;
+    QLabel *m_painelUsuario;
+    QLabel *m_painelTeclas;
+    QLabel *m_painelBase;
+    QHash<Janela, std::function<void()>> m_abridores;
+};
+
+extern TF_Menu *F_Menu;

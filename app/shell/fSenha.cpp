@@ -1,0 +1,142 @@
+#include "fSenha.h"
+#include "ui_fSenha.h"
+
+#include "dataset.h"
+#include "fFunc.h"
+#include "fMenu.h"
+#include "fTabelas.h"
+#include "formkeys.h"
+#include "maiusculas.h"
+#include "platform.h"
+#include "programa.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+
+TF_Senha *F_Senha = nullptr;
+
+namespace {
+// The hourglass for the length of a handler, also when it leaves early.
+struct CursorOcupado {
+    CursorOcupado() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursorOcupado() { QApplication::restoreOverrideCursor(); }
+};
+} // namespace
+
+TF_Senha::TF_Senha(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), ui(new Ui::F_Senha)
+{
+    ui->setupUi(this);
+    F_Senha = this;
+    ui->Edit_Usuario->setValidator(new Maiusculas(ui->Edit_Usuario));
+    ui->Password->setValidator(new Maiusculas(ui->Password));
+    FormKeys::attach(this)->enterAsTab().cancelButton(ui->ButCancela);
+    connect(ui->ButOK, &QPushButton::clicked, this, &TF_Senha::ButOKClick);
+    connect(ui->ButCancela, &QPushButton::clicked, this, &TF_Senha::ButCancelaClick);
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                    QGuiApplication::primaryScreen()->availableGeometry()));
+
+    TituloSistema = QCoreApplication::applicationName();
+    VerificaArquivoIni();
+    TentativasLogin = 1;
+}
+
+TF_Senha::~TF_Senha()
+{
+    if (F_Senha == this)
+        F_Senha = nullptr;
+    delete ui;
+}
+
+void TF_Senha::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The main window waits, disabled, until someone logs in.
+    if (F_Menu)
+        F_Menu->setEnabled(false);
+}
+
+bool TF_Senha::VerificaArquivoIni()
+{
+    if (QFileInfo::exists(Programa::arquivoIni()))
+        return true;
+    Mensagem(TF_Menu::MensagemBancoIndisponivel(), 2);
+    Programa::encerra();
+    return false;
+}
+
+QString TF_Senha::StringContador(int NumCont)
+{
+    switch (NumCont) {
+    case 1: return QStringLiteral("uma");
+    case 2: return QStringLiteral("duas");
+    default: return {};
+    }
+}
+
+void TF_Senha::Admite()
+{
+    hide();
+    F_Menu->show();
+    F_Menu->CarregaDadosFormMenu();
+    F_Menu->setEnabled(true);
+    F_Menu->raise();
+    F_Menu->activateWindow();
+}
+
+void TF_Senha::ButOKClick()
+{
+    CursorOcupado cursor;
+    if (!F_Menu->AbreBancoDeDados())
+        return;
+
+    UsuarioAtual = ui->Edit_Usuario->text();
+    SenhaDigitada = ui->Password->text();
+    Dataset *usuarios = F_Tabelas->TbUsuarios;
+
+    // Before the first user is registered anyone may come in, as a manager.
+    if (usuarios->recordCount() <= 0) {
+        NivelAtual = QStringLiteral("Gerencial");
+        Admite();
+        return;
+    }
+    if (UsuarioAtual.isEmpty()) {
+        Mensagem(QStringLiteral("Necessário informar o nome de usuário!"), 2);
+        ui->Edit_Usuario->setFocus();
+        return;
+    }
+    if (SenhaDigitada.isEmpty()) {
+        Mensagem(QStringLiteral("Necessário informar a senha de usuário!"), 2);
+        ui->Password->setFocus();
+        return;
+    }
+    if (usuarios->locate({QStringLiteral("SENHAUSUARIO"), QStringLiteral("NOMEUSUARIO")},
+                         {SenhaDigitada, UsuarioAtual})) {
+        UsuarioAtual = usuarios->fieldValue(QStringLiteral("NOMEUSUARIO")).toString();
+        NivelAtual = usuarios->fieldValue(QStringLiteral("NIVELUSUARIO")).toString();
+        Platform::current().beep();
+        Admite();
+        return;
+    }
+
+    if (TentativasLogin >= 3) {
+        Mensagem(QStringLiteral("Número de tentativas esgotado!"), 2);
+        Programa::encerra();
+        return;
+    }
+    TextoMensagem = QStringLiteral("Nome de usuário ou senha inválida! Falta(m) ")
+        + StringContador(3 - TentativasLogin) + QStringLiteral(" tentativa(s) ") + QChar(10)
+        + QStringLiteral("Digite novamente...");
+    Mensagem(TextoMensagem, 1);
+    ui->Password->clear();
+    ui->Password->setFocus();
+    ++TentativasLogin;
+}
+
+void TF_Senha::ButCancelaClick()
+{
+    Programa::encerra();
+}

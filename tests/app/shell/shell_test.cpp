@@ -1,0 +1,445 @@
+// Start-up, login and the main window, on real windows over a real embedded database.
+#include "connectionsettings.h"
+#include "dataset.h"
+#include "fFunc.h"
+#include "fMenu.h"
+#include "fSenha.h"
+#include "fSobre.h"
+#include "fTabelas.h"
+#include "helpwindow.h"
+#include "programa.h"
+#include "recordingplatform.h"
+#include "scripteddialogs.h"
+#include "testdatabase.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QString bancoIndisponivel = TF_Menu::MensagemBancoIndisponivel();
+
+class ShellTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pasta.isValid());
+        Programa::reinicia();
+        Programa::defineDiretorio(pasta.path());
+        ConnectionSettings conexao = banco.settings();
+        conexao.write(Programa::arquivoIni());
+        QCoreApplication::setApplicationName(QStringLiteral("ZORV Cobrança de Honorários"));
+    }
+
+    void TearDown() override
+    {
+        senha.reset();
+        menu.reset();
+        delete F_Tabelas;
+        Programa::defineDiretorio({});
+        Programa::reinicia();
+    }
+
+    void executa(const QString &sql)
+    {
+        QSqlDatabase db = banco.open();
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(sql)) << query.lastError().text().toStdString();
+        db.commit();
+    }
+
+    void cadastraUsuario(const QString &senhaUsuario, const QString &nome, const QString &nivel,
+                         const QString &preferencias = QStringLiteral("NULL, NULL, NULL, NULL, NULL"))
+    {
+        executa(QStringLiteral("INSERT INTO PSWZORV (SENHAUSUARIO, NOMEUSUARIO, NIVELUSUARIO, FORM_MAX, "
+                               "FORM_CHILD_MAX, FORM_CHILD_AJUST, FORM_ALTURA, FORM_LARGURA) "
+                               "VALUES ('%1', '%2', '%3', %4)")
+                    .arg(senhaUsuario, nome, nivel, preferencias));
+    }
+
+    // The main block: the main window hidden, then the login window, shown.
+    void inicia()
+    {
+        menu = std::make_unique<TF_Menu>();
+        senha = std::make_unique<TF_Senha>();
+        if (!Programa::encerrado()) {
+            senha->show();
+            QApplication::setActiveWindow(senha.get());
+        }
+    }
+
+    QLineEdit *campo(const char *nome) { return senha->findChild<QLineEdit *>(nome); }
+
+    void entra(const QString &usuario, const QString &senhaDigitada)
+    {
+        campo("Edit_Usuario")->clear();
+        campo("Password")->clear();
+        QTest::keyClicks(campo("Edit_Usuario"), usuario);
+        QTest::keyClicks(campo("Password"), senhaDigitada);
+        senha->findChild<QPushButton *>("ButOK")->click();
+    }
+
+    QStringList textos() { return ScriptedDialogs::instance().takeTexts(); }
+
+    QTemporaryDir pasta;
+    TestDatabase banco;
+    std::unique_ptr<TF_Menu> menu;
+    std::unique_ptr<TF_Senha> senha;
+};
+
+TEST_F(ShellTest, SemArquivoDeConfiguracaoOProgramaTermina)
+{
+    QFile::remove(Programa::arquivoIni());
+    inicia();
+    EXPECT_TRUE(Programa::encerrado());
+    const auto caixas = ScriptedDialogs::instance().takeBoxes();
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_EQ(caixas[0].title, "Informação ");
+    EXPECT_EQ(caixas[0].text, bancoIndisponivel);
+    EXPECT_FALSE(senha->isVisible());
+    EXPECT_EQ(F_Tabelas, nullptr);  // no connection was attempted
+}
+
+TEST_F(ShellTest, BancoQueNaoAbreMostraOMotivoETermina)
+{
+    ConnectionSettings conexao = banco.settings();
+    conexao.database = pasta.path() + QStringLiteral("/NAOEXISTE.FDB");
+    conexao.write(Programa::arquivoIni());
+    inicia();
+    entra("ANA", "X");
+    const QStringList mensagens = textos();
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens[0].startsWith(bancoIndisponivel + QLatin1Char(' ')));
+    EXPECT_GT(mensagens[0].size(), bancoIndisponivel.size() + 1);  // the database's own reason
+    EXPECT_TRUE(Programa::encerrado());
+    EXPECT_FALSE(menu->isVisible());
+}
+
+TEST_F(ShellTest, TabelaDeUsuariosVaziaAdmiteGerencial)
+{
+    inicia();
+    EXPECT_FALSE(Programa::encerrado());
+    senha->findChild<QPushButton *>("ButOK")->click();
+    EXPECT_TRUE(textos().isEmpty());
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(menu->isEnabled());
+    EXPECT_FALSE(senha->isVisible());
+    EXPECT_EQ(NivelAtual, "Gerencial");
+    EXPECT_EQ(UsuarioAtual, "");
+    EXPECT_EQ(menu->windowTitle(), "NOME DA SUA EMPRESA");
+    ASSERT_TRUE(F_Tabelas);
+    EXPECT_TRUE(F_Tabelas->Conectado());
+    for (Dataset *tabela : {F_Tabelas->TbClientes, F_Tabelas->TbCobranca, F_Tabelas->TbPesqCobranca,
+                            F_Tabelas->TbHistoric, F_Tabelas->TbUsuarios, F_Tabelas->TbValores,
+                            F_Tabelas->TbParametros})
+        EXPECT_TRUE(tabela->isActive()) << tabela->name().toStdString();
+    EXPECT_FALSE(F_Tabelas->QrCobranca->isActive());
+}
+
+TEST_F(ShellTest, LoginPorNomeESenha)
+{
+    cadastraUsuario("ABC123", "MARIA", "Funcional");
+    cadastraUsuario("XYZ789", "JOSE", "Gerencial");
+    struct Caso { const char *usuario; const char *senha; bool admitido; const char *nome; const char *nivel; };
+    const Caso casos[] = {
+        {"MARIA", "ABC123", true, "MARIA", "Funcional"},
+        {"maria", "abc123", true, "MARIA", "Funcional"},   // both fields turn input into capitals
+        {"jose", "xyz789", true, "JOSE", "Gerencial"},
+        {"JOSE", "ABC123", false, "", ""},                 // another user's password
+        {"MARI", "ABC123", false, "", ""},                 // no partial match
+        {"MARIA", "ABC12", false, "", ""},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.usuario) + "/" + c.senha);
+        inicia();
+        entra(c.usuario, c.senha);
+        if (c.admitido) {
+            EXPECT_TRUE(textos().isEmpty());
+            EXPECT_TRUE(menu->isVisible());
+            EXPECT_FALSE(senha->isVisible());
+            EXPECT_EQ(UsuarioAtual, c.nome);
+            EXPECT_EQ(NivelAtual, c.nivel);
+            EXPECT_EQ(RecordingPlatform::instance().takeCalls(), QStringList({"beep"}));
+        } else {
+            const auto caixas = ScriptedDialogs::instance().takeBoxes();
+            ASSERT_EQ(caixas.size(), 1);
+            EXPECT_EQ(caixas[0].icon, Dialogs::Icon::Error);
+            EXPECT_EQ(caixas[0].title, QStringLiteral("Erro ") + QString(c.usuario).toUpper());
+            EXPECT_FALSE(menu->isVisible());
+            EXPECT_TRUE(campo("Password")->text().isEmpty());
+        }
+        senha.reset();
+        menu.reset();
+        UsuarioAtual.clear();
+        NivelAtual.clear();
+    }
+}
+
+TEST_F(ShellTest, TresTentativasECamposVaziosNaoContam)
+{
+    cadastraUsuario("ABC123", "MARIA", "Funcional");
+    inicia();
+    const QString invalido = QStringLiteral("Nome de usuário ou senha inválida! Falta(m) %1 tentativa(s) \nDigite novamente...");
+
+    entra("MARIA", "ERRADA");
+    EXPECT_EQ(textos(), QStringList({invalido.arg("duas")}));
+    EXPECT_TRUE(campo("Password")->hasFocus());
+
+    entra("", "ABC123");
+    EXPECT_EQ(textos(), QStringList({"Necessário informar o nome de usuário!"}));
+    EXPECT_TRUE(campo("Edit_Usuario")->hasFocus());
+    entra("MARIA", "");
+    EXPECT_EQ(textos(), QStringList({"Necessário informar a senha de usuário!"}));
+
+    entra("MARIA", "OUTRA");
+    EXPECT_EQ(textos(), QStringList({invalido.arg("uma")}));
+    EXPECT_FALSE(Programa::encerrado());
+
+    entra("MARIA", "MAIS");
+    EXPECT_EQ(textos(), QStringList({"Número de tentativas esgotado!"}));
+    EXPECT_TRUE(Programa::encerrado());
+    EXPECT_FALSE(menu->isVisible());
+}
+
+TEST_F(ShellTest, SenhaTemSeisCaracteresENuncaApareceNasMensagens)
+{
+    cadastraUsuario("ABC123", "MARIA", "Funcional");
+    inicia();
+    QTest::keyClicks(campo("Password"), "segredo9");
+    EXPECT_EQ(campo("Password")->text(), "SEGRED");
+    EXPECT_EQ(campo("Password")->echoMode(), QLineEdit::Password);
+    QTest::keyClicks(campo("Edit_Usuario"), "maria");
+    senha->findChild<QPushButton *>("ButOK")->click();
+    for (const auto &caixa : ScriptedDialogs::instance().takeBoxes()) {
+        EXPECT_FALSE(caixa.text.contains("SEGRED"));
+        EXPECT_FALSE(caixa.title.contains("SEGRED"));
+    }
+}
+
+TEST_F(ShellTest, EnterAvancaEEscEncerra)
+{
+    inicia();
+    campo("Edit_Usuario")->setFocus();
+    QTest::keyClick(campo("Edit_Usuario"), Qt::Key_Return);
+    EXPECT_TRUE(campo("Password")->hasFocus());
+    QTest::keyClick(campo("Password"), Qt::Key_Return);
+    EXPECT_TRUE(senha->findChild<QPushButton *>("ButOK")->hasFocus());
+    QTest::keyClick(campo("Password"), Qt::Key_Escape);
+    EXPECT_FALSE(Programa::encerrado());  // Esc aimed at a field without focus does nothing
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(Programa::encerrado());
+}
+
+TEST_F(ShellTest, UsuarioFuncionalNaoAbreUsuariosESenhas)
+{
+    cadastraUsuario("ABC123", "MARIA", "Funcional");
+    inicia();
+    entra("MARIA", "ABC123");
+    RecordingPlatform::instance().takeCalls();
+    menu->UsurioseSenhas1Click();
+    EXPECT_EQ(textos(), QStringList({"Seu nível de usuário não permite o acesso!"}));
+
+    NivelAtual = "Gerencial";
+    bool aberta = false;
+    menu->registraAbridor(TF_Menu::Janela::Usuarios, [&] { aberta = true; });
+    menu->UsurioseSenhas1Click();
+    EXPECT_TRUE(aberta);
+    EXPECT_TRUE(textos().isEmpty());
+}
+
+TEST_F(ShellTest, LegendaEBarraDeStatus)
+{
+    executa("INSERT INTO PARA_SIS (K_PROPRIET) VALUES ('Escritório Conceição & Filhos')");
+    cadastraUsuario("ABC123", "MARIA", "Funcional");
+    inicia();
+    entra("MARIA", "ABC123");
+    EXPECT_EQ(menu->windowTitle(), "Escritório Conceição & Filhos");
+    EXPECT_EQ(NomeEmpresa, "Escritório Conceição & Filhos");
+    EXPECT_EQ(menu->findChild<QLabel *>("PainelUsuario")->text(), "Usuário(a): MARIA");
+    EXPECT_EQ(menu->findChild<QLabel *>("PainelTeclas")->text(), "F1=Ajuda, F5=Calculadora");
+    EXPECT_EQ(menu->findChild<QLabel *>("PainelBase")->text(),
+              QStringLiteral("Base de dados: :") + banco.path());
+    EXPECT_EQ(menu->findChild<QLabel *>("LinhaStatus")->text(), "Bem vindo...");
+
+    // Hints of the menu and toolbar show in the hint line.
+    QAction *clientes = menu->findChild<QAction *>("Clientes2");
+    ASSERT_TRUE(clientes);
+    clientes->showStatusText(menu.get());
+    EXPECT_EQ(menu->findChild<QLabel *>("LinhaStatus")->text(), "Acessa formulário de Clientes");
+    RecordingPlatform::instance().takeCalls();
+}
+
+TEST_F(ShellTest, PreferenciasDeTamanhoDaJanelaPrincipal)
+{
+    struct Caso { const char *preferencias; bool maximizada; QSize tamanho; };
+    const Caso casos[] = {
+        {"'S', NULL, NULL, 400, 500", true, {}},
+        {"'N', NULL, NULL, 600, 900", false, {900, 600}},
+        {"'N', NULL, NULL, NULL, NULL", false, {814, 521}},
+        {"NULL, NULL, NULL, 600, 900", false, {814, 521}},
+    };
+    int n = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.preferencias);
+        const QString nome = QStringLiteral("USUARIO%1").arg(++n);
+        cadastraUsuario(QStringLiteral("SEN%1").arg(n), nome, "Funcional", c.preferencias);
+        inicia();
+        entra(nome, QStringLiteral("SEN%1").arg(n));
+        RecordingPlatform::instance().takeCalls();
+        EXPECT_EQ(menu->isMaximized(), c.maximizada);
+        if (!c.maximizada) {
+            // Stored sizes are outer ones; the design size is inside the frame.
+            EXPECT_EQ(c.tamanho == QSize(814, 521) ? menu->size() : menu->frameGeometry().size(),
+                      c.tamanho);
+        }
+        senha.reset();
+        menu.reset();
+        delete F_Tabelas;  // the next user is read afresh
+    }
+}
+
+TEST_F(ShellTest, JanelasInternasAjustadasEMaximizadas)
+{
+    cadastraUsuario("ABC123", "MARIA", "Funcional", "'N', 'N', 'S', 700, 1000");
+    inicia();
+    entra("MARIA", "ABC123");
+    RecordingPlatform::instance().takeCalls();
+    ASSERT_EQ(menu->frameGeometry().size(), QSize(1000, 700));
+    QMdiSubWindow *primeira = menu->AdicionaJanela(new QWidget);
+    QMdiSubWindow *segunda = menu->AdicionaJanela(new QWidget);
+    for (QMdiSubWindow *janela : {primeira, segunda}) {
+        EXPECT_EQ(janela->geometry(), QRect(0, 0, 970, 530));
+        EXPECT_FALSE(janela->isMaximized());
+    }
+
+    // With FORM_CHILD_MAX "S" as well, they end maximized.
+    executa("UPDATE PSWZORV SET FORM_CHILD_MAX = 'S'");
+    F_Tabelas->TbUsuarios->refresh();
+    menu->AdicionaJanela(new QWidget);
+    // As in every MDI frame, the window in front is maximized and so is each one brought
+    // to the front.
+    for (QMdiSubWindow *janela : menu->mdiArea()->subWindowList()) {
+        menu->mdiArea()->setActiveSubWindow(janela);
+        EXPECT_TRUE(janela->isMaximized());
+    }
+
+    menu->FechaTodasAsJanelas();
+    QApplication::processEvents();
+    EXPECT_TRUE(menu->mdiArea()->subWindowList().isEmpty());
+}
+
+TEST_F(ShellTest, FecharAJanelaPrincipalFechaOBanco)
+{
+    inicia();
+    senha->findChild<QPushButton *>("ButOK")->click();
+    menu->AdicionaJanela(new QWidget);
+    ASSERT_TRUE(F_Tabelas->Conectado());
+    menu->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(menu->mdiArea()->subWindowList().isEmpty());
+    EXPECT_FALSE(F_Tabelas->Conectado());
+    EXPECT_FALSE(F_Tabelas->TbClientes->isActive());
+    EXPECT_TRUE(Programa::encerrado());
+}
+
+TEST_F(ShellTest, ComandosQueSaemDoPrograma)
+{
+    inicia();
+    senha->findChild<QPushButton *>("ButOK")->click();
+    auto &platform = RecordingPlatform::instance();
+
+    QTest::keyClick(menu.get(), Qt::Key_F1);
+    menu->ContedodoAjuda1Click();
+    menu->TpicosdoAjuda1Click();
+    menu->Calculadora1Click();
+    menu->Image1Click();
+    EXPECT_EQ(platform.takeCalls(),
+              QStringList({"help 8", "help 8", "help 0", "calculator", "url https://firebirdsql.org/"}));
+
+    platform.setResult(false);
+    menu->Calculadora1Click();
+    menu->Image2Click();
+    platform.takeCalls();
+    const QStringList mensagens = textos();
+    ASSERT_EQ(mensagens.size(), 2);
+    EXPECT_TRUE(mensagens[0].startsWith("Nenhuma calculadora"));
+    EXPECT_EQ(mensagens[1], "A página da web não pode ser carregada!");
+
+    // Commands of windows not built yet stay disabled; the others work.
+    EXPECT_FALSE(menu->findChild<QAction *>("Clientes2")->isEnabled());
+    EXPECT_FALSE(menu->findChild<QAction *>("actButBackup")->isEnabled());
+    EXPECT_TRUE(menu->findChild<QAction *>("Calculadora1")->isEnabled());
+    EXPECT_EQ(menu->findChild<QAction *>("Sair1")->shortcut(), QKeySequence(Qt::Key_F12));
+    EXPECT_EQ(menu->findChild<QAction *>("Cobrana1")->shortcut(), QKeySequence("Ctrl+C"));
+
+    menu->Sair1Click();
+    EXPECT_TRUE(Programa::encerrado());
+}
+
+TEST_F(ShellTest, CaixaSobre)
+{
+    inicia();
+    TituloSistema = QStringLiteral("ZORV Cobrança de Honorários");
+    QCoreApplication::setApplicationVersion(ZORV_TEST_VERSION);
+    TAboutBox caixa;
+    caixa.CarregaInfoForm();
+    EXPECT_EQ(caixa.windowTitle(), "Informações do sistema");
+    EXPECT_EQ(caixa.findChild<QLabel *>("LabelSoft")->text(), "ZORV");
+    EXPECT_EQ(caixa.findChild<QLabel *>("LabelNomeCompletoSoftware")->text(), "Cobrança de Honorários");
+    EXPECT_EQ(caixa.findChild<QLabel *>("ProductName")->text(), " Versão: 1.0.0.0");
+    QCoreApplication::setApplicationVersion({});
+}
+
+TEST_F(ShellTest, AjudaTemUmaPaginaPorContexto)
+{
+    HelpWindow ajuda(QStringLiteral(ZORV_SOURCE_DIR "/help"));
+    for (int contexto : {0, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15}) {
+        EXPECT_TRUE(ajuda.showContext(contexto)) << contexto;
+        EXPECT_EQ(ajuda.currentPage(), contexto ? QString::number(contexto) + ".html" : "index.html");
+    }
+    EXPECT_FALSE(ajuda.showContext(99));
+}
+
+TEST_F(ShellTest, BaseDeDemonstracaoAbreComSeusDados)
+{
+    QProcess script;
+    script.start(QStringLiteral("bash"), {QStringLiteral(ZORV_SOURCE_DIR "/scripts/make-demo-db.sh"), pasta.path()});
+    ASSERT_TRUE(script.waitForFinished(120000));
+    ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+
+    inicia();
+    entra("GERENTE", "GER123");
+    RecordingPlatform::instance().takeCalls();
+    ASSERT_TRUE(textos().isEmpty());
+    EXPECT_EQ(NivelAtual, "Gerencial");
+    EXPECT_EQ(F_Tabelas->TbClientes->recordCount(), 12);
+    EXPECT_EQ(F_Tabelas->TbCobranca->recordCount(), 48);
+    EXPECT_EQ(F_Tabelas->TbValores->recordCount(), 4);
+    EXPECT_EQ(F_Tabelas->TbUsuarios->recordCount(), 2);
+    EXPECT_EQ(menu->windowTitle(), "Escritório Contábil Exemplo Ltda");
+    // Every client's CNPJ is valid and every bill's client exists.
+    Dataset *clientes = F_Tabelas->TbClientes;
+    for (int linha = 0; linha < clientes->recordCount(); ++linha) {
+        clientes->setCurrentRow(linha);
+        EXPECT_TRUE(ValidaCNPJ(clientes->fieldValue("CGC").toString()));
+    }
+    Dataset *cobranca = F_Tabelas->TbCobranca;
+    for (int linha = 0; linha < cobranca->recordCount(); ++linha) {
+        cobranca->setCurrentRow(linha);
+        EXPECT_FALSE(cobranca->fieldValue("RAZAOSOC").isNull());
+    }
+}
+
+} // namespace
