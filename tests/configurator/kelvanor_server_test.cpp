@@ -1,3 +1,4 @@
+#include "fTabelas.h"
 #include "kelvanorfixture.h"
 
 #include "firebirdconnection.h"
@@ -274,4 +275,14 @@ TEST_F(KelvanorServerTest, EsquemaDoProjetoGeradoEExecutado)
     EXPECT_EQ(conteudoDe(server, caminho("ZORV.FDB")).tabelas,
               QStringList({"CLIENTES", "COBRANCA", "HISTORIC", "PARA_SIS", "PSWZORV", "VALORES"}));
     EXPECT_TRUE(janela->encerrado());
+
+    // Zorv's data module opens what the configurator made, from the file it wrote.
+    TF_Tabelas tabelas;
+    tabelas.CarregaParametros(arquivoIni());
+    tabelas.Conecta();
+    tabelas.AbreTabelas();
+    for (Dataset *tabela : {tabelas.TbClientes, tabelas.TbCobranca, tabelas.TbPesqCobranca,
+                            tabelas.TbHistoric, tabelas.TbUsuarios, tabelas.TbValores,
+                            tabelas.TbParametros})
+        EXPECT_TRUE(tabela->isActive()) << tabela->name().toStdString();
 }
