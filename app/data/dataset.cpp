@@ -907,9 +907,11 @@ QString Dataset::formatValue(const FieldDef &field, const QVariant &value, const
         return {};
     switch (field.kind) {
     case FieldDef::Kind::Money:
-        if (format.isEmpty())
-            return QLocale(QLocale::Portuguese, QLocale::Brazil)
-                .toString(value.toDouble(), 'f', QLocale::FloatingPointShortest);
+        if (format.isEmpty()) {
+            QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+            brasil.setNumberOptions(QLocale::OmitGroupSeparator);
+            return brasil.toString(value.toDouble(), 'f', QLocale::FloatingPointShortest);
+        }
         return FormataValor(value.toDouble(), format);
     case FieldDef::Kind::Date:
         return value.toDate().toString(format.isEmpty() ? QStringLiteral("dd/MM/yyyy") : format);
@@ -998,6 +1000,12 @@ Dataset::Undo Dataset::postRow()
         return undo;
     for (const auto &check : std::as_const(m_beforePost))
         check();
+    // Qt's driver would send a null key as an empty text: a key must have a value.
+    for (int f : std::as_const(m_keyFields)) {
+        if (m_buffer.at(f).isNull())
+            throw DatasetError(QStringLiteral("O campo '%1' deve ter um valor.")
+                                   .arg(m_fields[f].def.displayLabel()));
+    }
     if (m_applied > 0)
         commitUpdates();  // what was written is the database's now
 

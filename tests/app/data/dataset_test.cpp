@@ -1,0 +1,378 @@
+#include "datamoduletest.h"
+#include "dataseterror.h"
+#include "schema.h"
+
+#include <QDate>
+
+namespace {
+
+// "client/month/year" of every row of the view.
+QStringList bills(const Dataset *d)
+{
+    QStringList keys;
+    for (int row = 0; row < d->rowCount(); ++row)
+        keys.append(QStringList{d->displayText(row, 0), d->displayText(row, 1), d->displayText(row, 2)}
+                        .join(QLatin1Char('/')));
+    return keys;
+}
+
+QString currentBill(const Dataset *d)
+{
+    return QStringList{d->fieldValue(0).toString(), d->fieldValue(1).toString(),
+                       d->fieldValue(2).toString()}
+        .join(QLatin1Char('/'));
+}
+
+void setFields(Dataset *d, const QVariantMap &values)
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        d->setFieldValue(it.key(), it.value());
+}
+
+} // namespace
+
+class DatasetTest : public DataModuleTest
+{
+protected:
+    void SetUp() override
+    {
+        const char *rows[][5] = {
+            {"A", "Janeiro", "2024", "01", "000003"}, {"A", "Abril", "2024", "04", "000001"},
+            {"A", "Dezembro", "2023", "12", nullptr}, {"C", "Março", "2024", "03", "000002"},
+            {"D", "Janeiro", "2023", "01", "000010"},
+        };
+        for (const auto &r : rows)
+            bill(r[0], r[1], r[2], {{"NMES", r[3]}, {"PAGINA", r[4] ? QVariant(r[4]) : QVariant()}});
+        tabelas.AbreTabelas();
+    }
+
+    // The same table read afresh in an order: what an incremental order must equal.
+    QStringList freshOrder(const QString &order)
+    {
+        Dataset fresh(QStringLiteral("fresh"));
+        fresh.setConnectionName(tabelas.nomeDaConexao());
+        fresh.setTable(QStringLiteral("COBRANCA"), Schema::fields(QStringLiteral("COBRANCA")));
+        fresh.setIndexFieldNames(order);
+        fresh.open();
+        return bills(&fresh);
+    }
+};
+
+TEST_F(DatasetTest, OrdersCompareStoredTextWithNullsFirst)
+{
+    Dataset *d = tabelas.TbCobranca;
+    const std::pair<const char *, QStringList> cases[] = {
+        {"COD_CLI;MES;ANO",
+         {"A/Abril/2024", "A/Dezembro/2023", "A/Janeiro/2024", "C/Março/2024", "D/Janeiro/2023"}},
+        {"COD_CLI;ANO;NMES",
+         {"A/Dezembro/2023", "A/Janeiro/2024", "A/Abril/2024", "C/Março/2024", "D/Janeiro/2023"}},
+        {"ANO;NMES;COD_CLI",
+         {"D/Janeiro/2023", "A/Dezembro/2023", "A/Janeiro/2024", "C/Março/2024", "A/Abril/2024"}},
+        {"PAGINA",
+         {"A/Dezembro/2023", "A/Abril/2024", "C/Março/2024", "A/Janeiro/2024", "D/Janeiro/2023"}},
+        {"", {"A/Janeiro/2024", "A/Abril/2024", "A/Dezembro/2023", "C/Março/2024", "D/Janeiro/2023"}},
+    };
+    for (const auto &[order, expected] : cases) {
+        d->setIndexFieldNames(QString::fromLatin1(order));
+        EXPECT_EQ(bills(d), expected) << order;
+    }
+    EXPECT_THROW(d->setIndexFieldNames(QStringLiteral("NAO_EXISTE")), DatasetError);
+}
+
+TEST_F(DatasetTest, NearestMatchIsTheFirstRowAtOrAfterTheText)
+{
+    Dataset *d = tabelas.TbCobranca;
+    const std::tuple<const char *, const char *, const char *> cases[] = {
+        {"COD_CLI;MES;ANO", "C", "C/Março/2024"},
+        {"COD_CLI;MES;ANO", "B", "C/Março/2024"},  // no client B: the next one up
+        {"COD_CLI;MES;ANO", "", "A/Abril/2024"},
+        {"COD_CLI;MES;ANO", "Z", "D/Janeiro/2023"},  // past the end: the last row
+        {"ANO;NMES;COD_CLI", "2024", "A/Janeiro/2024"},
+        {"PAGINA", "000002", "C/Março/2024"},
+        {"PAGINA", "000004", "D/Janeiro/2023"},
+    };
+    for (const auto &[order, text, expected] : cases) {
+        d->setIndexFieldNames(QString::fromLatin1(order));
+        d->first();
+        EXPECT_TRUE(d->findNearest(QString::fromUtf8(text)));
+        EXPECT_EQ(currentBill(d), QString::fromUtf8(expected)) << order << " " << text;
+    }
+}
+
+TEST_F(DatasetTest, LocateFindsExactValuesOnAnyFields)
+{
+    Dataset *d = tabelas.TbCobranca;
+    struct Case {
+        QStringList fields;
+        QVariantList values;
+        const char *expected;  // nullptr: not found, the current row stays
+    };
+    const Case cases[] = {
+        {{"COD_CLI", "MES", "ANO"}, {"A", "Janeiro", "2024"}, "A/Janeiro/2024"},
+        {{"COD_CLI"}, {"A"}, "A/Abril/2024"},  // the first in the order
+        {{"MES", "ANO"}, {"Janeiro", "2023"}, "D/Janeiro/2023"},
+        {{"PAGINA"}, {"000002"}, "C/Março/2024"},
+        {{"PAGINA"}, {QVariant()}, "A/Dezembro/2023"},
+        {{"COD_CLI", "MES", "ANO"}, {"A", "janeiro", "2024"}, nullptr},
+        {{"COD_CLI"}, {"B"}, nullptr},
+        {{"VR_HONO"}, {"abc"}, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fields.join(';').toStdString());
+        d->last();
+        EXPECT_EQ(d->locate(c.fields, c.values), c.expected != nullptr);
+        EXPECT_EQ(currentBill(d), QString::fromUtf8(c.expected ? c.expected : "D/Janeiro/2023"));
+    }
+}
+
+TEST_F(DatasetTest, MovesWalkTheViewAndWaitWhileARowIsEntered)
+{
+    Dataset *d = tabelas.TbCobranca;
+    QStringList walked;
+    for (d->first(); !d->eof(); d->next())
+        walked.append(currentBill(d));
+    EXPECT_EQ(walked, bills(d));
+    EXPECT_EQ(d->currentRow(), 4);
+    d->first();
+    EXPECT_FALSE(d->prior());
+    EXPECT_TRUE(d->bof());
+
+    d->edit();
+    d->setFieldValue(QStringLiteral("OBS1"), QStringLiteral("em edição"));
+    for (const auto &move : {&Dataset::next, &Dataset::last, &Dataset::first})
+        EXPECT_FALSE((d->*move)());
+    EXPECT_FALSE(d->locate(QStringLiteral("COD_CLI"), QStringLiteral("C")));
+    EXPECT_EQ(d->state(), Dataset::State::Edit);
+    EXPECT_EQ(d->fieldValue(QStringLiteral("OBS1")).toString(), QStringLiteral("em edição"));
+    EXPECT_EQ(d->currentRow(), 0);
+}
+
+TEST_F(DatasetTest, PostsKeepEveryOrderAsAFreshReadWouldHaveIt)
+{
+    Dataset *d = tabelas.TbCobranca;
+    const QStringList orders = {"COD_CLI;MES;ANO", "COD_CLI;ANO;NMES", "ANO;NMES;COD_CLI", "PAGINA"};
+    for (const QString &order : orders)
+        d->setIndexFieldNames(order);  // every order built once, then kept up to date
+
+    const QStringList months = {"Maio", "Abril", "Junho"};
+    for (int i = 0; i < 12; ++i) {
+        d->append();
+        setFields(d, {{"COD_CLI", QString(QChar(u'B' + i % 4))}, {"MES", months[i % 3]},
+                      {"ANO", QString::number(2022 + i % 3)}, {"NMES", QStringLiteral("%1").arg(i % 12 + 1, 2, 10, QChar(u'0'))},
+                      {"PAGINA", QStringLiteral("%1").arg(100 - i * 7, 6, 10, QChar(u'0'))}});
+        d->postAndApply();
+    }
+    d->setIndexFieldNames(QStringLiteral("PAGINA"));
+    for (int i = 0; i < 4; ++i) {  // keys of the orders change under edits
+        d->setCurrentRow(i * 3);
+        d->edit();
+        d->setFieldValue(QStringLiteral("PAGINA"), QStringLiteral("%1").arg(500 + i * 31, 6, 10, QChar(u'0')));
+        d->postAndApply();
+    }
+    d->setCurrentRow(5);
+    d->removeAndApply();
+    d->setCurrentRow(0);
+    d->removeAndApply();
+
+    for (const QString &order : orders) {
+        d->setIndexFieldNames(order);
+        EXPECT_EQ(bills(d), freshOrder(order)) << order.toStdString();
+        EXPECT_EQ(bills(tabelas.TbPesqCobranca), freshOrder(QStringLiteral("COD_CLI;MES;ANO")));
+    }
+}
+
+TEST_F(DatasetTest, ARefusedWriteReportsTheDatabaseAndKeepsTheEntry)
+{
+    db.insert(QStringLiteral("VALORES"), {{"CODIGO_HO", "0001"}, {"VR_HONORA", 100.0}});
+    Dataset *d = tabelas.TbValores;
+    d->refresh();
+    struct Case {
+        const char *what;
+        QVariantMap entry;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"key taken", {{"CODIGO_HO", "0001"}, {"VR_HONORA", 5.0}}, "violation of PRIMARY or UNIQUE KEY"},
+        {"too long", {{"CODIGO_HO", "00002"}, {"VR_HONORA", 5.0}}, "string right truncation"},
+        {"no key", {{"VR_HONORA", 5.0}}, "deve ter um valor"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        d->append();
+        setFields(d, c.entry);
+        try {
+            d->postAndApply();
+            ADD_FAILURE() << "no error";
+        } catch (const DatasetError &e) {
+            EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.message))) << e.what();
+        }
+        EXPECT_EQ(d->state(), Dataset::State::Insert);
+        EXPECT_DOUBLE_EQ(d->fieldValue(QStringLiteral("VR_HONORA")).toDouble(), 5.0);
+        EXPECT_FALSE(d->hasPendingUpdates());
+        d->cancel();
+        EXPECT_EQ(d->recordCount(), 1);
+    }
+    // A corrected entry saves.
+    d->append();
+    setFields(d, {{"CODIGO_HO", "0001"}, {"VR_HONORA", 5.0}});
+    EXPECT_THROW(d->postAndApply(), DatasetError);
+    d->setFieldValue(QStringLiteral("CODIGO_HO"), QStringLiteral("0002"));
+    d->postAndApply();
+    EXPECT_EQ(db.freshRows(QStringLiteral("SELECT CODIGO_HO, VR_HONORA FROM VALORES ORDER BY 1")),
+              (QList<QVariantList>{{"0001", 100.0}, {"0002", 5.0}}));
+
+    // A text outside the database's character set is refused with a clear message.
+    Dataset *h = tabelas.TbHistoric;
+    h->append();
+    setFields(h, {{"CODIGO_HIS", "01"}, {"HISTORICO", QStringLiteral("Certidão 中")}});
+    try {
+        h->postAndApply();
+        ADD_FAILURE() << "no error";
+    } catch (const DatasetError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("O texto contém um caractere"))) << e.what();
+    }
+    h->cancel();
+    EXPECT_TRUE(db.freshRows(QStringLiteral("SELECT * FROM HISTORIC")).isEmpty());
+}
+
+TEST_F(DatasetTest, ARowChangedByAnotherUserIsNotReportedAsSaved)
+{
+    Dataset *d = tabelas.TbCobranca;
+    ASSERT_TRUE(d->locate(QStringLiteral("COD_CLI"), QStringLiteral("C")));
+    db.execute(QStringLiteral("DELETE FROM COBRANCA WHERE COD_CLI = 'C'"));
+
+    d->edit();
+    d->setFieldValue(QStringLiteral("OBS1"), QStringLiteral("pago em dinheiro"));
+    try {
+        d->postAndApply();
+        ADD_FAILURE() << "no error";
+    } catch (const DatasetError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("O registro não foi gravado: ele foi alterado ou excluído por outro usuário."));
+    }
+    EXPECT_EQ(d->state(), Dataset::State::Edit);
+    EXPECT_EQ(d->fieldValue(QStringLiteral("OBS1")).toString(), QStringLiteral("pago em dinheiro"));
+    d->cancel();
+
+    EXPECT_THROW(d->removeAndApply(), DatasetError);
+    EXPECT_EQ(currentBill(d), QStringLiteral("C/Março/2024"));  // the row is back
+    EXPECT_EQ(d->recordCount(), 5);
+}
+
+TEST_F(DatasetTest, ValuesRoundTripThroughTheDatabase)
+{
+    Dataset *clients = tabelas.TbClientes;
+    const QVariantMap client = {{"CODIGO", "D'Á"},
+                                {"RAZAOSOC", QStringLiteral("D'Ávila & Filhos \"Ltda\"")},
+                                {"CIDADE", QStringLiteral("São João")},
+                                {"CGC", "12345678000190"},
+                                {"TIPO_COBRANCA", QStringLiteral("Mensal; ção")}};
+    clients->append();
+    setFields(clients, client);
+    clients->postAndApply();
+    const QString read = QStringLiteral("SELECT CODIGO, RAZAOSOC, CIDADE, CGC, TIPO_COBRANCA FROM CLIENTES");
+    EXPECT_EQ(db.freshRows(read), (QList<QVariantList>{{client["CODIGO"], client["RAZAOSOC"], client["CIDADE"],
+                                                        client["CGC"], client["TIPO_COBRANCA"]}}));
+
+    Dataset *d = tabelas.TbCobranca;
+    d->append();
+    setFields(d, {{"COD_CLI", "D'Á"}, {"MES", QStringLiteral("Março")}, {"ANO", "2025"},
+                  {"EMISSAO", QDate(2025, 3, 15)}, {"VR_HONO", 1234.56}, {"VR_PAGO", "99,5"},
+                  {"DT_LIQUIDA", "31/03/2025"}, {"OBS2", QStringLiteral("Obs. \"aspas\" e 'apóstrofos'")}});
+    d->postAndApply();
+    const QString bill = QStringLiteral(
+        "SELECT EMISSAO, VR_HONO, VR_PAGO, DT_LIQUIDA, OBS2 FROM COBRANCA WHERE COD_CLI = ? AND MES = ?");
+    const QVariantList key = {QStringLiteral("D'Á"), QStringLiteral("Março")};
+    EXPECT_EQ(db.freshRows(bill, key),
+              (QList<QVariantList>{{QDate(2025, 3, 15), 1234.56, 99.5, QDate(2025, 3, 31),
+                                    QStringLiteral("Obs. \"aspas\" e 'apóstrofos'")}}));
+
+    d->edit();
+    setFields(d, {{"VR_PAGO", QVariant()}, {"DT_LIQUIDA", ""}});
+    d->postAndApply();
+    const QList<QVariantList> rows = db.freshRows(bill, key);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows[0][2].isNull());
+    EXPECT_TRUE(rows[0][3].isNull());
+    EXPECT_EQ(rows[0][1].toDouble(), 1234.56);
+
+    // Read back by the dataset itself, the values are those written.
+    d->refresh();
+    EXPECT_EQ(currentBill(d), QStringLiteral("D'Á/Março/2025"));
+    EXPECT_EQ(d->displayText(QStringLiteral("VR_HONO")), QStringLiteral("1.234,56"));
+    EXPECT_EQ(d->displayText(QStringLiteral("EMISSAO")), QStringLiteral("15/03/2025"));
+    EXPECT_EQ(d->displayText(QStringLiteral("RAZAOSOC")), client["RAZAOSOC"].toString());
+}
+
+TEST_F(DatasetTest, TheParametersRowIsWrittenWithoutAKey)
+{
+    const QByteArray logo("BM-logotipo", 11);
+    for (int i = 0; i < 2; ++i)  // two rows alike: a write changes one of them only
+        db.insert(QStringLiteral("PARA_SIS"), {{"K_PROPRIET", QStringLiteral("Escritório")}, {"K_LOGOTIPO", logo}});
+    Dataset *d = tabelas.TbParametros;
+    d->refresh();
+    d->first();
+    d->edit();
+    d->setFieldValue(QStringLiteral("K_PROPRIET"), QStringLiteral("Escritório D'Oeste"));
+    d->postAndApply();
+    EXPECT_EQ(db.freshRows(QStringLiteral("SELECT K_PROPRIET, K_LOGOTIPO FROM PARA_SIS ORDER BY 1")),
+              (QList<QVariantList>{{QStringLiteral("Escritório"), logo}, {QStringLiteral("Escritório D'Oeste"), logo}}));
+
+    d->removeAndApply();
+    EXPECT_EQ(db.freshRows(QStringLiteral("SELECT COUNT(*) FROM PARA_SIS")).value(0).value(0).toInt(), 1);
+    EXPECT_EQ(d->recordCount(), 1);
+}
+
+TEST_F(DatasetTest, RefreshSeesOtherWritesAndKeepsTheCurrentRow)
+{
+    Dataset *d = tabelas.TbCobranca;
+    ASSERT_TRUE(d->locate(QStringLiteral("COD_CLI"), QStringLiteral("C")));
+    bill(QStringLiteral("B"), QStringLiteral("Maio"), QStringLiteral("2024"));
+    d->refresh();
+    EXPECT_EQ(d->recordCount(), 6);
+    EXPECT_EQ(currentBill(d), QStringLiteral("C/Março/2024"));
+
+    d->edit();
+    d->setFieldValue(QStringLiteral("OBS1"), QStringLiteral("x"));
+    d->post();
+    EXPECT_THROW(d->refresh(), DatasetError);  // held changes are never dropped unseen
+    d->cancelUpdates();
+    EXPECT_TRUE(d->fieldValue(QStringLiteral("OBS1")).isNull());
+}
+
+TEST_F(DatasetTest, GridsShowLabelsAndFormatsOfEachDataset)
+{
+    bill(QStringLiteral("E"), QStringLiteral("Maio"), QStringLiteral("2024"),
+         {{"VR_HONO", 1234.5}, {"VR_PAGO", 99.5}, {"EMISSAO", QDate(2024, 5, 2)}});
+    tabelas.TbCobranca->refresh();
+    tabelas.TbPesqCobranca->refresh();
+    tabelas.QrCobranca->setSql(QStringLiteral("SELECT * FROM COBRANCA WHERE COD_CLI = :C"), {{"C", "E"}});
+    tabelas.QrCobranca->open();
+
+    struct Case {
+        Dataset *d;
+        const char *field, *header, *display, *edit;
+    };
+    const Case cases[] = {
+        {tabelas.TbCobranca, "VR_HONO", "Vlr.Honorário", "1.234,50", "1234,50"},
+        {tabelas.TbCobranca, "VR_PAGO", "Vlr.Pago", "99,50", "99,5"},
+        {tabelas.QrCobranca, "VR_PAGO", "Vlr.Pago", "99,50", "99,50"},
+        {tabelas.TbCobranca, "EMISSAO", "Emissão", "02/05/2024", "02/05/2024"},
+        {tabelas.TbCobranca, "VR_TOTAL", "Vlr. Total", "1.234,50", "1234,50"},
+        {tabelas.QrCobranca, "VR_PAGAR", "Vlr. Pagar", "1.135,00", "1135,00"},
+        {tabelas.TbCobranca, "RAZAOSOC", "Razão Social do Cliente", "", ""},
+        {tabelas.TbPesqCobranca, "VR_HONO", "VR_HONO", "1234,5", "1234,5"},
+    };
+    for (const Case &c : cases) {
+        const QString field = QString::fromLatin1(c.field);
+        SCOPED_TRACE(c.d->name().toStdString() + " " + c.field);
+        ASSERT_TRUE(c.d->locate(QStringLiteral("COD_CLI"), QStringLiteral("E")));
+        const QModelIndex cell = c.d->index(c.d->currentRow(), c.d->fieldIndex(field));
+        EXPECT_EQ(c.d->headerData(cell.column(), Qt::Horizontal).toString(), QString::fromUtf8(c.header));
+        EXPECT_EQ(cell.data().toString(), QString::fromUtf8(c.display));
+        EXPECT_EQ(c.d->editText(field), QString::fromUtf8(c.edit));
+    }
+    // A window may change a display format; the grid follows.
+    tabelas.TbCobranca->setDisplayFormat(QStringLiteral("VR_HONO"), QStringLiteral("0.00"));
+    EXPECT_EQ(tabelas.TbCobranca->displayText(QStringLiteral("VR_HONO")), QStringLiteral("1234,50"));
+    EXPECT_EQ(tabelas.QrCobranca->recordCount(), 1);
+}

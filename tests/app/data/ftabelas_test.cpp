@@ -1,0 +1,358 @@
+#include "datamoduletest.h"
+#include "dataseterror.h"
+#include "fFunc.h"
+#include "firebirderror.h"
+#include "scripteddialogs.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
+
+namespace {
+
+QVariantMap amounts(std::initializer_list<std::pair<const char *, double>> values)
+{
+    QVariantMap map;
+    for (const auto &[column, value] : values)
+        map.insert(QString::fromLatin1(column), value);
+    return map;
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+QByteArray imageBytes(const char *format)
+{
+    QImage image(8, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(DataModuleTest, BillAmountsAddTheEightItemsWithNullsAsZero)
+{
+    struct Case {
+        const char *client;
+        QVariantMap columns;
+        double total;
+        double toPay;
+    };
+    const Case cases[] = {
+        {"A", {}, 0.0, 0.0},
+        {"B", amounts({{"VR_HONO", 100.0}, {"VR_HISTO4", 0.5}}), 100.5, 100.5},
+        {"C", amounts({{"VR_HONO", 10}, {"VR_XEROXCO", 1}, {"VR_XEROXAU", 2}, {"VR_FIRMA", 3},
+                       {"VR_HISTO1", 4}, {"VR_HISTO2", 5}, {"VR_HISTO3", 6}, {"VR_HISTO4", 7},
+                       {"VR_PAGO", 38}}),
+         38.0, 0.0},
+        {"D", amounts({{"VR_FIRMA", 20.0}, {"VR_PAGO", 25.0}}), 20.0, -5.0},
+        {"E", amounts({{"VR_PAGO", 1.0}}), 0.0, -1.0},
+    };
+    for (const Case &c : cases)
+        bill(QString::fromLatin1(c.client), QStringLiteral("Março"), QStringLiteral("2024"), c.columns);
+    tabelas.AbreTabelas();
+    tabelas.QrCobranca->open();
+
+    for (Dataset *d : {tabelas.TbCobranca, tabelas.QrCobranca}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(d->name().toStdString() + " " + c.client);
+            ASSERT_TRUE(d->locate(QStringLiteral("COD_CLI"), QString::fromLatin1(c.client)));
+            EXPECT_DOUBLE_EQ(d->fieldValue(QStringLiteral("VR_TOTAL")).toDouble(), c.total);
+            EXPECT_DOUBLE_EQ(d->fieldValue(QStringLiteral("VR_PAGAR")).toDouble(), c.toPay);
+        }
+    }
+    ASSERT_TRUE(tabelas.TbCobranca->locate(QStringLiteral("COD_CLI"), QStringLiteral("D")));
+    EXPECT_EQ(tabelas.TbCobranca->displayText(QStringLiteral("VR_PAGAR")), QStringLiteral("-5,00"));
+}
+
+TEST_F(DataModuleTest, BillFiltersFollowTheModeAndTheOtherWindowsTexts)
+{
+    const QString march = QStringLiteral("Março");
+    bill(QStringLiteral("A"), march, QStringLiteral("2024"), amounts({{"VR_HONO", 100.0}, {"VR_PAGO", 99.99}}));
+    bill(QStringLiteral("B"), march, QStringLiteral("2024"),
+         amounts({{"VR_HONO", 60.0}, {"VR_XEROXCO", 40.0}, {"VR_PAGO", 100.0}}));
+    bill(QStringLiteral("C"), march, QStringLiteral("2024"));  // nothing billed
+    bill(QStringLiteral("D"), march, QStringLiteral("2024"), amounts({{"VR_HONO", 50.0}, {"VR_PAGO", 80.0}}));
+    bill(QStringLiteral("E"), QStringLiteral("Abril"), QStringLiteral("2024"), amounts({{"VR_HONO", 50.0}}));
+    bill(QStringLiteral("F"), march, QStringLiteral("2023"), amounts({{"VR_HONO", 50.0}}));
+    bill(QStringLiteral("G"), march, QStringLiteral("2024"), amounts({{"VR_HONO", 10.0}}));
+    tabelas.AbreTabelas();
+    tabelas.QrCobranca->open();
+
+    const QStringList all = {"A", "B", "C", "D", "E", "F", "G"};
+    struct Case {
+        const char *mode;
+        QString printMonth, printYear;     // print window
+        QString client, month, year;       // billing window
+        QStringList billing, query;        // clients kept by TbCobranca and QrCobranca
+    };
+    const Case cases[] = {
+        {"F_ImprimirRECIBO_NAOPAGO", march, "2024", {}, {}, {}, {"A", "G"}, {"A", "G"}},
+        {"F_ImprimirRECIBO_TODOS", march, "2024", {}, {}, {}, {"A", "B", "C", "D", "G"},
+         {"A", "B", "C", "D", "G"}},
+        {"F_ImprimirRECIBO_TODOS", QStringLiteral("março"), "2024", {}, {}, {}, {}, {}},
+        {"F_ImprimirRECIBO_NAOPAGO", march, "2024 ", {}, {}, {}, {}, {}},
+        {"F_ImprimirRECIBO_NAOPAGO", QStringLiteral("Abril"), "2024", {}, {}, {}, {"E"}, {"E"}},
+        {"F_Cobranca", march, "2024", "E", "Abril", "2024", {"E"}, all},
+        {"F_Cobranca", {}, {}, "e", "Abril", "2024", {}, all},
+        {"", march, "2024", "E", "Abril", "2024", all, all},
+        {"OUTRO", march, "2024", {}, {}, {}, all, all},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + c.printMonth.toStdString() + c.month.toStdString());
+        ModoFiltro = QString::fromLatin1(c.mode);
+        tabelas.RegistraCamposImprimir([&] { return c.printMonth; }, [&] { return c.printYear; });
+        tabelas.RegistraCamposCobranca([&] { return c.client; }, [&] { return c.month; },
+                                       [&] { return c.year; });
+        tabelas.TbCobranca->refilter();
+        tabelas.QrCobranca->refilter();
+        EXPECT_EQ(column(tabelas.TbCobranca, QStringLiteral("COD_CLI")), c.billing);
+        EXPECT_EQ(sorted(column(tabelas.QrCobranca, QStringLiteral("COD_CLI"))), c.query);
+        // The query's record count is its whole result, whatever the filter keeps.
+        EXPECT_EQ(tabelas.QrCobranca->recordCount(), all.size());
+    }
+
+    // A window that has closed reads as empty texts: nothing matches.
+    ModoFiltro = QStringLiteral("F_ImprimirRECIBO_TODOS");
+    tabelas.RegistraCamposImprimir({}, {});
+    tabelas.RegistraCamposCobranca({}, {}, {});
+    tabelas.TbCobranca->refilter();
+    EXPECT_TRUE(tabelas.TbCobranca->isEmpty());
+}
+
+TEST_F(DataModuleTest, BuscaCodigoIsOneMoreThanTheLastCodeInOrder)
+{
+    tabelas.AbreTabelas();
+    struct Case {
+        Dataset *table;
+        const char *field;
+        int width;
+        QStringList codes;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {tabelas.TbValores, "CODIGO_HO", 4, {}, "0001"},
+        {tabelas.TbValores, "CODIGO_HO", 4, {"0001", "0009"}, "0010"},
+        {tabelas.TbValores, "CODIGO_HO", 4, {"0002", "9999"}, "10000"},
+        {tabelas.TbValores, "CODIGO_HO", 4, {""}, "0001"},
+        {tabelas.TbHistoric, "CODIGO_HIS", 2, {"07", "01"}, "08"},
+        {tabelas.TbCobranca, "PAGINA", 6, {"000123", "", "000007"}, "000124"},
+        {tabelas.TbPesqCobranca, "PAGINA", 6, {"000009", "000010"}, "000011"},
+        {tabelas.TbCobranca, "PAGINA", 6, {}, "000001"},
+    };
+    for (const Case &c : cases) {
+        const QString field = QString::fromLatin1(c.field);
+        SCOPED_TRACE(c.table->name().toStdString() + " " + c.codes.join(',').toStdString());
+        db.execute(QStringLiteral("DELETE FROM ") + c.table->table());
+        for (int i = 0; i < c.codes.size(); ++i) {
+            if (c.table->table() == QLatin1String("COBRANCA"))
+                bill(QStringLiteral("C%1").arg(i), QStringLiteral("Maio"), QStringLiteral("2024"),
+                     {{field, c.codes[i]}});
+            else
+                db.insert(c.table->table(), {{field, c.codes[i]}});
+        }
+        c.table->refresh();
+        c.table->setIndexFieldNames(field);
+        CodigoNovo.clear();
+        tabelas.BuscaCodigo(c.table, field, c.width);
+        EXPECT_EQ(CodigoNovo, QString::fromLatin1(c.expected));
+    }
+
+    // A last code that is not a whole number reaches the caller.
+    db.insert(QStringLiteral("HISTORIC"), {{QStringLiteral("CODIGO_HIS"), QStringLiteral("1A")}});
+    tabelas.TbHistoric->refresh();
+    try {
+        tabelas.BuscaCodigo(tabelas.TbHistoric, QStringLiteral("CODIGO_HIS"), 2);
+        ADD_FAILURE() << "no error";
+    } catch (const DatasetError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("'1A' não é um valor inteiro válido"));
+    }
+}
+
+TEST_F(DataModuleTest, IntegrityTestCountsEveryRowOfTheStatement)
+{
+    bill(QStringLiteral("AAA"), QStringLiteral("Março"), QStringLiteral("2024"),
+         amounts({{"VR_HONO", 10.0}, {"VR_PAGO", 10.0}}));
+    bill(QStringLiteral("D'A"), QStringLiteral("Março"), QStringLiteral("2024"));
+    tabelas.AbreTabelas();
+    // A filter in force that would hide both bills does not hide them from the test.
+    ModoFiltro = QStringLiteral("F_ImprimirRECIBO_NAOPAGO");
+    tabelas.RegistraCamposImprimir([] { return QStringLiteral("Março"); },
+                                   [] { return QStringLiteral("2024"); });
+
+    const QString sql = QStringLiteral("SELECT * FROM COBRANCA WHERE COD_CLI = :COD_CLI");
+    const std::pair<const char *, bool> cases[] = {{"AAA", false}, {"D'A", false}, {"BBB", true},
+                                                   {"'", true}};
+    for (const auto &[client, free] : cases) {
+        SCOPED_TRACE(client);
+        EXPECT_EQ(tabelas.VerificaIntegridadeRef(tabelas.QrCobranca, sql,
+                                                 {{QStringLiteral("COD_CLI"), QString::fromUtf8(client)}}),
+                  free);
+        EXPECT_TRUE(tabelas.QrCobranca->isActive());  // left open with the test statement
+    }
+    EXPECT_TRUE(ScriptedDialogs::instance().takeTexts().isEmpty());
+
+    EXPECT_FALSE(tabelas.VerificaIntegridadeRef(tabelas.QrCobranca,
+                                                QStringLiteral("SELECT * FROM COBRANCAS")));
+    EXPECT_EQ(ScriptedDialogs::instance().takeTexts(),
+              QStringList{QStringLiteral("Verificação de integridade referencial indisponível no momento!")});
+}
+
+TEST_F(DataModuleTest, TheLogoLoadsOnlyFromABitmap)
+{
+    struct Case {
+        const char *what;
+        QVariant blob;
+        bool error;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"BMP", imageBytes("BMP"), false, QSize(8, 4)},
+        {"PNG", imageBytes("PNG"), true, {}},
+        {"garbage", QByteArray("not an image at all"), true, {}},
+        {"empty", QByteArray(), false, {}},
+        {"null", QVariant(), false, {}},
+    };
+    tabelas.AbreTabelas();
+    QLabel label;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db.execute(QStringLiteral("DELETE FROM PARA_SIS"));
+        db.execute(QStringLiteral("INSERT INTO PARA_SIS (K_PROPRIET, K_LOGOTIPO) VALUES (?, ?)"),
+                   {QStringLiteral("Escritório"), c.blob});
+        tabelas.TbParametros->refresh();
+        label.setPixmap(QPixmap(2, 2));
+        if (c.error) {
+            EXPECT_THROW(tabelas.CarregarImagemDoRegistroCorrente(tabelas.TbParametros,
+                                                                 QStringLiteral("K_LOGOTIPO"), &label),
+                         DatasetError);
+            continue;
+        }
+        tabelas.CarregarImagemDoRegistroCorrente(tabelas.TbParametros, QStringLiteral("K_LOGOTIPO"), &label);
+        if (c.size.isValid())
+            EXPECT_EQ(label.pixmap().size(), c.size);
+        else
+            EXPECT_TRUE(label.pixmap().isNull());
+    }
+}
+
+TEST_F(DataModuleTest, LookupsFollowTheLookedUpDatasets)
+{
+    db.insert(QStringLiteral("VALORES"), {{"CODIGO_HO", "0001"}, {"VR_HONORA", 150.5}});
+    db.insert(QStringLiteral("CLIENTES"), {{"CODIGO", "AAA"}, {"RAZAOSOC", "Alfa Ltda"}, {"ALUGUEL", "0001"}});
+    db.insert(QStringLiteral("CLIENTES"), {{"CODIGO", "BBB"}, {"RAZAOSOC", "Beta"}, {"ALUGUEL", "0009"}});
+    bill(QStringLiteral("AAA"), QStringLiteral("Março"), QStringLiteral("2024"));
+    bill(QStringLiteral("ZZZ"), QStringLiteral("Março"), QStringLiteral("2024"));  // no such client
+    tabelas.AbreTabelas();
+    tabelas.QrCobranca->open();
+
+    for (Dataset *d : {tabelas.TbCobranca, tabelas.QrCobranca})
+        EXPECT_EQ(column(d, QStringLiteral("RAZAOSOC")), (QStringList{"Alfa Ltda", ""})) << d->name().toStdString();
+    EXPECT_EQ(column(tabelas.TbClientes, QStringLiteral("VR_HONORA")), (QStringList{"150,50", ""}));
+    EXPECT_EQ(tabelas.TbClientes->headerData(12, Qt::Horizontal).toString(), QStringLiteral("Vlr.Honorário"));
+
+    // Changes saved in the looked-up datasets show at once.
+    ASSERT_TRUE(tabelas.TbClientes->locate(QStringLiteral("CODIGO"), QStringLiteral("AAA")));
+    tabelas.TbClientes->edit();
+    tabelas.TbClientes->setFieldValue(QStringLiteral("RAZAOSOC"), QStringLiteral("Alfa & Ômega"));
+    tabelas.TbClientes->postAndApply();
+    tabelas.TbValores->edit();
+    tabelas.TbValores->setFieldValue(QStringLiteral("VR_HONORA"), 200.0);
+    tabelas.TbValores->postAndApply();
+    EXPECT_EQ(column(tabelas.TbCobranca, QStringLiteral("RAZAOSOC")), (QStringList{"Alfa & Ômega", ""}));
+    EXPECT_EQ(column(tabelas.TbClientes, QStringLiteral("VR_HONORA")), (QStringList{"200,00", ""}));
+}
+
+TEST_F(DataModuleTest, ClientsFilterByBillingType)
+{
+    db.insert(QStringLiteral("CLIENTES"), {{"CODIGO", "AAA"}, {"TIPO_COBRANCA", "Mensal"}});
+    db.insert(QStringLiteral("CLIENTES"), {{"CODIGO", "BBB"}, {"TIPO_COBRANCA", "Anual"}});
+    db.insert(QStringLiteral("CLIENTES"), {{"CODIGO", "CCC"}});
+    db.insert(QStringLiteral("CLIENTES"), {{"CODIGO", "DDD"}, {"TIPO_COBRANCA", "Mensal"}});
+    tabelas.AbreTabelas();
+
+    const std::pair<const char *, QStringList> cases[] = {
+        {"Mensal", {"AAA", "DDD"}}, {"mensal", {}}, {"Anual", {"BBB"}}, {"", {"AAA", "BBB", "CCC", "DDD"}}};
+    for (const auto &[type, clients] : cases) {
+        tabelas.FiltraTipoCobranca(QString::fromLatin1(type));
+        EXPECT_EQ(column(tabelas.TbClientes, QStringLiteral("CODIGO")), clients) << type;
+    }
+}
+
+TEST_F(DataModuleTest, TablesOpenAndCloseInTheirOrder)
+{
+    tabelas.Desconecta();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Kelvanor.ini"));
+    db.settings().write(file);
+    tabelas.CarregaParametros(file);
+    tabelas.Conecta();
+
+    QStringList opened;
+    QStringList closed;
+    QObject listening;
+    for (Dataset *d : tabelas.findChildren<Dataset *>()) {
+        QObject::connect(d, &Dataset::stateChanged, &listening, [&, d](Dataset::State state) {
+            (state == Dataset::State::Inactive ? closed : opened).append(d->name());
+        });
+    }
+    const QStringList order = {"TbClientes", "TbCobranca", "TbPesqCobranca", "TbHistoric",
+                               "TbUsuarios", "TbValores", "TbParametros"};
+    tabelas.AbreTabelas();
+    EXPECT_EQ(opened, order);
+    EXPECT_FALSE(tabelas.QrCobranca->isActive());
+    tabelas.AbreTabelas();  // again: they stay open, nothing is read twice
+    EXPECT_EQ(opened, order);
+
+    tabelas.QrCobranca->open();
+    tabelas.FechaTabelas();
+    EXPECT_EQ(closed, order);
+    EXPECT_TRUE(tabelas.QrCobranca->isActive());
+    tabelas.Desconecta();
+    EXPECT_FALSE(tabelas.QrCobranca->isActive());
+    EXPECT_FALSE(tabelas.Conectado());
+    EXPECT_THROW(tabelas.AbreTabelas(), DatasetError);
+
+    ConnectionSettings wrong = db.settings();
+    wrong.database += QStringLiteral(".nao-existe");
+    tabelas.setParametros(wrong);
+    EXPECT_THROW(tabelas.Conecta(), FirebirdError);
+}
+
+TEST_F(DataModuleTest, BillsWrittenByTheBillingDatasetAreInTheSearchViewAndTheDatabase)
+{
+    bill(QStringLiteral("AAA"), QStringLiteral("Março"), QStringLiteral("2024"));
+    tabelas.AbreTabelas();
+    Dataset *billing = tabelas.TbCobranca;
+    Dataset *search = tabelas.TbPesqCobranca;
+    const QStringList key = {"COD_CLI", "MES", "ANO"};
+    const QVariantList april = {"BBB", "Abril", "2024"};
+
+    billing->append();
+    for (int i = 0; i < key.size(); ++i)
+        billing->setFieldValue(key[i], april[i]);
+    billing->setFieldValue(QStringLiteral("PAGINA"), QStringLiteral("000002"));
+    billing->postAndApply();
+    EXPECT_TRUE(search->locate(key, april));
+    EXPECT_EQ(search->fieldValue(QStringLiteral("PAGINA")).toString(), QStringLiteral("000002"));
+    EXPECT_EQ(db.freshRows(QStringLiteral("SELECT PAGINA FROM COBRANCA WHERE COD_CLI = 'BBB'")).size(), 1);
+
+    billing->edit();
+    billing->setFieldValue(QStringLiteral("PAGINA"), QStringLiteral("000003"));
+    billing->postAndApply();
+    ASSERT_TRUE(search->locate(key, april));
+    EXPECT_EQ(search->fieldValue(QStringLiteral("PAGINA")).toString(), QStringLiteral("000003"));
+
+    billing->removeAndApply();
+    EXPECT_FALSE(search->locate(key, april));
+    EXPECT_EQ(search->recordCount(), 1);
+    EXPECT_TRUE(db.freshRows(QStringLiteral("SELECT * FROM COBRANCA WHERE COD_CLI = 'BBB'")).isEmpty());
+}
