@@ -55,8 +55,8 @@ private:
     std::function<void()> m_clique;
 };
 
-// A panel of the status bar; the panels share the width in proportion to their design
-// widths and never keep the window from being made narrower.
+// A panel of the status bar; the user and database panels share the width in proportion
+// to their design widths and never keep the window from being made narrower.
 QLabel *painel(const QString &nome, QWidget *parent)
 {
     auto *label = new QLabel(parent);
@@ -128,11 +128,14 @@ TF_Menu::TF_Menu(QWidget *parent) : QMainWindow(parent), ui(new Ui::F_Menu)
     m_painelTeclas = painel(QStringLiteral("PainelTeclas"), this);
     m_painelBase = painel(QStringLiteral("PainelBase"), this);
     m_painelTeclas->setText(QStringLiteral("F1=Ajuda, F5=Calculadora"));
+    // The keys panel always shows its whole text; the other two share what is left.
+    m_painelTeclas->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    m_painelTeclas->setFixedWidth(m_painelTeclas->sizeHint().width() + 8);
     ui->StatusBar1->addWidget(new Figura(QStringLiteral("Image2"),
                                          QStringLiteral("Acessa site do desenvolvedor."),
                                          QStyle::SP_DialogHelpButton, [this] { Image2Click(); }, this));
     ui->StatusBar1->addWidget(m_painelUsuario, 180);
-    ui->StatusBar1->addWidget(m_painelTeclas, 155);
+    ui->StatusBar1->addWidget(m_painelTeclas);
     ui->StatusBar1->addWidget(m_painelBase, 500);
     ui->StatusBar1->addPermanentWidget(new Figura(
         QStringLiteral("Image1"),

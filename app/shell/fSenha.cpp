@@ -39,6 +39,8 @@ TF_Senha::TF_Senha(QWidget *parent)
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
                                     QGuiApplication::primaryScreen()->availableGeometry()));
 
+    ui->Edit_Usuario->setFocus();
+
     TituloSistema = QCoreApplication::applicationName();
     VerificaArquivoIni();
     TentativasLogin = 1;
