@@ -17,6 +17,14 @@ namespace {
 // Nulls first; texts as stored (code units, case counts); other kinds by value.
 int compareValues(const QVariant &x, const QVariant &y)
 {
+    if (x.typeId() == QMetaType::QString && y.typeId() == QMetaType::QString) {
+        // The common case first; a null text variant holds a null QString.
+        const QString &a = *static_cast<const QString *>(x.constData());
+        const QString &b = *static_cast<const QString *>(y.constData());
+        if (a.isNull() || b.isNull())
+            return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
+        return QString::compare(a, b);
+    }
     const bool xNull = x.isNull();
     const bool yNull = y.isNull();
     if (xNull || yNull)
@@ -128,6 +136,7 @@ Dataset::~Dataset()
 
 void Dataset::setConnectionName(const QString &connectionName)
 {
+    close();
     m_connectionName = connectionName;
 }
 
@@ -204,7 +213,11 @@ QString Dataset::selectText() const
     QStringList columns;
     for (int f = 0; f < m_storedCount; ++f)
         columns.append(m_fields[f].def.name);
-    return QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), m_table);
+    // Rows that come in the order in force need no sort here, only a check.
+    QString text = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), m_table);
+    if (!m_indexNames.isEmpty())
+        text += QStringLiteral(" ORDER BY ") + m_indexNames.join(QStringLiteral(", "));
+    return text;
 }
 
 void Dataset::readRows()
@@ -273,6 +286,7 @@ void Dataset::clearRows()
     m_editRow = -1;
     m_current = -1;
     m_bof = m_eof = true;
+    m_statements.clear();
 }
 
 void Dataset::resolveOrders()
@@ -460,8 +474,11 @@ bool Dataset::less(const Order &order, int a, int b) const
 
 void Dataset::sortOrder(Order &order) const
 {
-    std::sort(order.rows.begin(), order.rows.end(),
-              [&](int a, int b) { return less(order, a, b); });
+    // The database's collation may differ from ours (trailing blanks, some letters): its
+    // order is only trusted once checked.
+    const auto byOrder = [&](int a, int b) { return less(order, a, b); };
+    if (!std::is_sorted(order.rows.begin(), order.rows.end(), byOrder))
+        std::sort(order.rows.begin(), order.rows.end(), byOrder);
 }
 
 void Dataset::setIndexFieldNames(const QString &names)
@@ -1134,13 +1151,13 @@ bool Dataset::hasPendingUpdates() const
     return int(m_log.size()) > m_applied;
 }
 
-void Dataset::writeChange(QSqlDatabase &db, int row) const
+Dataset::Statement Dataset::changeStatement(int row) const
 {
     const RowStatus status = m_status[row];
     const QVariantList &values = m_rows[row];
     const QVariantList &original = m_original.value(row);
-    QString sql;
-    QVariantList bound;
+    Statement statement;
+    statement.counted = status != RowStatus::Inserted;
 
     // Rows are found by key; a table without one by every old value, one row at most.
     const auto where = [&] {
@@ -1152,7 +1169,7 @@ void Dataset::writeChange(QSqlDatabase &db, int row) const
             terms.append(m_fields[f].def.name
                          + (keyless ? QStringLiteral(" IS NOT DISTINCT FROM ?")
                                     : QStringLiteral(" = ?")));
-            bound.append(original.at(f));
+            statement.values.append(original.at(f));
         }
         return QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "))
             + (keyless ? QStringLiteral(" ROWS 1") : QString());
@@ -1164,10 +1181,11 @@ void Dataset::writeChange(QSqlDatabase &db, int row) const
         for (int f = 0; f < m_storedCount; ++f) {
             columns.append(m_fields[f].def.name);
             marks.append(QStringLiteral("?"));
-            bound.append(values.at(f));
+            statement.values.append(values.at(f));
         }
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(m_table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        statement.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(m_table, columns.join(QStringLiteral(", ")),
+                                 marks.join(QStringLiteral(", ")));
     } else if (status == RowStatus::Modified) {
         QStringList sets;
         for (int f = 0; f < m_storedCount; ++f) {
@@ -1175,26 +1193,24 @@ void Dataset::writeChange(QSqlDatabase &db, int row) const
                 && sameValue(values.at(f), original.at(f)))
                 continue;
             sets.append(m_fields[f].def.name + QStringLiteral(" = ?"));
-            bound.append(values.at(f));
+            statement.values.append(values.at(f));
         }
-        if (sets.isEmpty())
-            return;
-        sql = QStringLiteral("UPDATE %1 SET %2").arg(m_table, sets.join(QStringLiteral(", ")));
-        sql += where();
+        if (!sets.isEmpty())
+            statement.sql = QStringLiteral("UPDATE %1 SET %2").arg(m_table, sets.join(QStringLiteral(", ")))
+                + where();
     } else if (status == RowStatus::Deleted) {
-        sql = QStringLiteral("DELETE FROM %1").arg(m_table) + where();
-    } else {
-        return;
+        statement.sql = QStringLiteral("DELETE FROM %1").arg(m_table) + where();
     }
+    return statement;
+}
 
-    QSqlQuery query(db);
-    if (!query.prepare(sql))
-        throw DatasetError(databaseMessage(query.lastError()));
-    for (int i = 0; i < bound.size(); ++i)
-        query.bindValue(i, bound[i]);
+void Dataset::run(QSqlQuery &query, const Statement &statement)
+{
+    for (int i = 0; i < statement.values.size(); ++i)
+        query.bindValue(i, statement.values[i]);
     if (!query.exec())
         throw DatasetError(databaseMessage(query.lastError()));
-    if (status != RowStatus::Inserted && query.numRowsAffected() != 1)
+    if (statement.counted && query.numRowsAffected() != 1)
         throw DatasetError(QStringLiteral(
             "O registro não foi gravado: ele foi alterado ou excluído por outro usuário."));
 }
@@ -1205,20 +1221,51 @@ void Dataset::applyUpdates()
         return;
     if (m_table.isEmpty())
         throw DatasetError(QStringLiteral("%1 não grava alterações.").arg(m_name));
-    QSqlDatabase db = database();
-    if (!db.transaction())
-        throw DatasetError(databaseMessage(db.lastError()));
-    try {
-        for (size_t i = m_applied; i < m_log.size(); ++i)
-            writeChange(db, m_log[i]);
-    } catch (...) {
-        db.rollback();
-        throw;
+    std::vector<Statement> statements;
+    for (size_t i = m_applied; i < m_log.size(); ++i) {
+        Statement statement = changeStatement(m_log[i]);
+        if (!statement.sql.isEmpty())
+            statements.push_back(std::move(statement));
     }
-    if (!db.commit()) {
-        const QString message = databaseMessage(db.lastError());
-        db.rollback();
-        throw DatasetError(message);
+    QSqlDatabase db = database();
+    if (statements.size() == 1) {
+        // One statement is its own transaction, which the driver commits; kept prepared,
+        // as preparing costs as much as the write. (A statement prepared inside an explicit
+        // transaction could not be run again after it.)
+        auto cached = m_statements.find(statements[0].sql);
+        if (cached == m_statements.end()) {
+            QSqlQuery query(db);
+            if (!query.prepare(statements[0].sql))
+                throw DatasetError(databaseMessage(query.lastError()));
+            if (m_statements.size() >= 16)
+                m_statements.clear();
+            cached = m_statements.insert(statements[0].sql, query);
+        }
+        try {
+            run(*cached, statements[0]);
+        } catch (const DatasetError &) {
+            m_statements.erase(cached);
+            throw;
+        }
+    } else if (!statements.empty()) {
+        if (!db.transaction())
+            throw DatasetError(databaseMessage(db.lastError()));
+        try {
+            for (const Statement &statement : statements) {
+                QSqlQuery query(db);
+                if (!query.prepare(statement.sql))
+                    throw DatasetError(databaseMessage(query.lastError()));
+                run(query, statement);
+            }
+        } catch (...) {
+            db.rollback();
+            throw;
+        }
+        if (!db.commit()) {
+            const QString message = databaseMessage(db.lastError());
+            db.rollback();
+            throw DatasetError(message);
+        }
     }
     for (size_t i = m_applied; i < m_log.size(); ++i) {
         const int row = m_log[i];

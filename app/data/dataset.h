@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
@@ -88,8 +89,9 @@ public:
 
     // ---- order and filter ----
     // Column names separated by ";"; compared as stored text, nulls first, ties in reading
-    // order. Empty: reading order. Orders once built are kept up to date, so switching
-    // back and forth costs no sort.
+    // order. Empty: the order the rows were read in (the table's own when no order was set
+    // before opening). Orders once built are kept up to date, so switching back and forth
+    // costs no sort.
     void setIndexFieldNames(const QString &names);
     QString indexFieldNames() const;
     void setFilter(FilterFactory factory);
@@ -216,7 +218,13 @@ private:
     int requireField(const QString &name) const;
     Undo postRow();
     void undo(const Undo &undo);
-    void writeChange(QSqlDatabase &db, int row) const;
+    struct Statement {
+        QString sql;          // empty: nothing to write
+        QVariantList values;  // bound in order
+        bool counted = false; // must change exactly one row
+    };
+    Statement changeStatement(int row) const;
+    static void run(QSqlQuery &query, const Statement &statement);
     void receiveWrite(const Dataset &from, RowStatus status, const QVariantList &original,
                       const QVariantList &values);
     int rowWithValues(const QList<int> &fields, const QVariantList &values) const;
@@ -255,6 +263,7 @@ private:
     QVariantList m_buffer;  // the entry in Edit and Insert
     int m_editRow = -1;     // the row under Edit
 
+    QHash<QString, QSqlQuery> m_statements;  // prepared writes of one row, by text
     QHash<int, std::function<void()>> m_beforePost;
     int m_nextCheckId = 0;
     QList<Dataset *> m_sharing;

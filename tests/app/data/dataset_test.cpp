@@ -70,7 +70,6 @@ TEST_F(DatasetTest, OrdersCompareStoredTextWithNullsFirst)
          {"D/Janeiro/2023", "A/Dezembro/2023", "A/Janeiro/2024", "C/Março/2024", "A/Abril/2024"}},
         {"PAGINA",
          {"A/Dezembro/2023", "A/Abril/2024", "C/Março/2024", "A/Janeiro/2024", "D/Janeiro/2023"}},
-        {"", {"A/Janeiro/2024", "A/Abril/2024", "A/Dezembro/2023", "C/Março/2024", "D/Janeiro/2023"}},
     };
     for (const auto &[order, expected] : cases) {
         d->setIndexFieldNames(QString::fromLatin1(order));
