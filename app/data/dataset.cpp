@@ -313,17 +313,28 @@ void Dataset::resolveOrders()
     m_activeOrder = 1;
 }
 
-void Dataset::open()
+void Dataset::load()
 {
-    if (isActive())
-        return;
-    beginResetModel();
+    clearRows();
     try {
         readRows();
         resolveOrders();
         rebuildView();
     } catch (...) {
         clearRows();
+        m_state = State::Inactive;
+        throw;
+    }
+}
+
+void Dataset::open()
+{
+    if (isActive())
+        return;
+    beginResetModel();
+    try {
+        load();
+    } catch (...) {
         endResetModel();
         throw;
     }
@@ -368,14 +379,9 @@ void Dataset::refresh()
     }
 
     beginResetModel();
-    clearRows();
     try {
-        readRows();
-        resolveOrders();
-        rebuildView();
+        load();
     } catch (...) {
-        clearRows();
-        m_state = State::Inactive;
         endResetModel();
         emit stateChanged(m_state);
         emit currentChanged();
@@ -488,20 +494,19 @@ void Dataset::setIndexFieldNames(const QString &names)
         if (!name.trimmed().isEmpty())
             list.append(name.trimmed());
     }
-    if (!isActive()) {
-        for (const QString &name : std::as_const(list)) {
-            if (!m_fieldsFromResult)
-                requireField(name);
-        }
-        m_indexNames = list;
-        return;
-    }
+    // Orders are of stored fields (known before opening unless they come from the result).
     QList<int> fields;
     for (const QString &name : std::as_const(list)) {
+        if (m_fieldsFromResult && !isActive())
+            continue;
         const int f = requireField(name);
         if (f >= m_storedCount)
             throw DatasetError(QStringLiteral("%1: '%2' não é um campo gravado.").arg(m_name, name));
         fields.append(f);
+    }
+    if (!isActive()) {
+        m_indexNames = list;
+        return;
     }
     m_indexNames = list;
     const auto found = std::find(m_orderNames.begin(), m_orderNames.end(), list);

@@ -197,6 +197,7 @@ private:
 
     QSqlDatabase database() const;
     QString selectText() const;
+    void load();  // reads the rows, builds order and view; closed when it fails
     void readRows();
     void clearRows();
     void resolveOrders();
