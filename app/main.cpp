@@ -4,6 +4,7 @@
 #include "fMenu.h"
 #include "fSenha.h"
 #include "helpwindow.h"
+#include "janelas.h"
 #include "programa.h"
 
 #include <QApplication>
@@ -25,10 +26,12 @@ int main(int argc, char *argv[])
     });
 
     TF_Menu menu;
+    RegistraJanelas(&menu);
     TF_Senha senha;
     if (Programa::encerrado())
         return 0;
     senha.show();
+    senha.activateWindow();
     const int resultado = app.exec();
     delete ajuda;
     return resultado;

@@ -1,0 +1,33 @@
+#include "janelas.h"
+
+#include "cursorocupado.h"
+#include "fHistoric.h"
+#include "fMenu.h"
+
+namespace {
+
+// Creates the window the first time (an inner window of the main window) and prepares it
+// as every opening does. A window with an entry pending is only brought forward: the
+// preparation would move its list under the entry.
+template <typename Janela>
+void abre(TF_Menu *menu, Janela *&instancia)
+{
+    CursorOcupado cursor;
+    if (!instancia) {
+        RegisterForm::AdicionaAoMenu(new Janela);
+    } else if (instancia->EmEntrada()) {
+        instancia->TrazParaFrente();
+        return;
+    } else {
+        menu->AjustaMDIChild();
+        menu->AjustaMDIChildMax();
+    }
+    instancia->PreparaAbertura();
+}
+
+} // namespace
+
+void RegistraJanelas(TF_Menu *menu)
+{
+    menu->registraAbridor(TF_Menu::Janela::Historicos, [menu] { abre(menu, F_Historic); });
+}

@@ -1,0 +1,431 @@
+#include "registerform.h"
+
+#include "cursorocupado.h"
+#include "dataset.h"
+#include "dataseterror.h"
+#include "fFunc.h"
+#include "fMenu.h"
+#include "fTabelas.h"
+#include "fieldbinder.h"
+#include "formkeys.h"
+#include "gridtitles.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QTableView>
+
+RegisterForm::RegisterForm(QWidget *parent) : QWidget(parent)
+{
+    // Freed when closed; the next opening creates it anew.
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+RegisterForm::~RegisterForm()
+{
+    m_fechando = true;
+    // A window destroyed without closing (the program ending) leaves nothing pending.
+    if (m_dataset && EmEntrada())
+        m_dataset->cancel();
+}
+
+void RegisterForm::configura(const Partes &partes)
+{
+    m_partes = partes;
+    m_dataset = partes.dataset;
+
+    connect(partes.incluir, &QAbstractButton::clicked, this, &RegisterForm::ButIncluirClick);
+    connect(partes.gravar, &QAbstractButton::clicked, this, &RegisterForm::ButGravarClick);
+    connect(partes.cancelar, &QAbstractButton::clicked, this, &RegisterForm::ButCancelarClick);
+    connect(partes.editar, &QAbstractButton::clicked, this, &RegisterForm::ButEditarClick);
+    connect(partes.excluir, &QAbstractButton::clicked, this, &RegisterForm::ButExcluirClick);
+    connect(partes.fechar, &QAbstractButton::clicked, this, &RegisterForm::ButFecharClick);
+
+    // In the browse state the entry fields always show the current record, however it moved.
+    connect(m_dataset, &Dataset::currentChanged, this, &RegisterForm::AcompanhaRegistro);
+
+    if (partes.grade) {
+        m_binder = new FieldBinder(m_dataset, this);
+        m_binder->bind(partes.grade);
+        if (!partes.titulos.isEmpty())
+            GridTitles::aplica(partes.grade, partes.titulos);
+    }
+
+    m_teclas = FormKeys::attach(this);
+    m_teclas->enterAsTab().cancelButton(partes.cancelar).calculator();
+    if (partes.contextoAjuda >= 0)
+        m_teclas->helpContext(partes.contextoAjuda);
+
+    // The design state.
+    partes.grupoEntrada->setEnabled(false);
+    partes.gravar->setEnabled(false);
+    DesabilitaCodigo();
+}
+
+void RegisterForm::adicionaVerificacao(std::function<bool()> falta, const QString &mensagem,
+                                       QWidget *campo)
+{
+    m_verificacoes.append({std::move(falta), mensagem, campo});
+}
+
+void RegisterForm::defineOrdenacao(QGroupBox *seletor, const QStringList &campos)
+{
+    m_ordenacao = new QButtonGroup(seletor);
+    const QList<QRadioButton *> itens = seletor->findChildren<QRadioButton *>();
+    for (int i = 0; i < itens.size(); ++i)
+        m_ordenacao->addButton(itens[i], i);
+    m_camposOrdenacao = campos;
+    m_partes.dependentes.append(seletor);
+    connect(m_ordenacao, &QButtonGroup::idClicked, this, &RegisterForm::RadioGroupORDEMClick);
+}
+
+int RegisterForm::ordenacao() const
+{
+    return m_ordenacao ? m_ordenacao->checkedId() : -1;
+}
+
+void RegisterForm::MarcaOrdenacao(int item)
+{
+    if (!m_ordenacao)
+        return;
+    m_ordenacao->button(item)->setChecked(true);
+    m_dataset->setIndexFieldNames(m_camposOrdenacao.at(item));
+}
+
+void RegisterForm::aoSairDe(QWidget *campo, std::function<void()> acao)
+{
+    m_saidas.insert(campo, std::move(acao));
+    campo->installEventFilter(this);
+}
+
+FormKeys &RegisterForm::teclas() const
+{
+    return *m_teclas;
+}
+
+// ---- states ----
+
+bool RegisterForm::EmEntrada() const
+{
+    return !m_partes.grupoEntrada->testAttribute(Qt::WA_ForceDisabled);
+}
+
+bool RegisterForm::EmInclusao() const
+{
+    return !m_partes.codigo->testAttribute(Qt::WA_ForceDisabled);
+}
+
+void RegisterForm::HabilitaConsulta()
+{
+    TotalRegistros = m_dataset->recordCount();
+    m_partes.grupoEntrada->setEnabled(false);
+    m_partes.gravar->setEnabled(false);
+    m_partes.incluir->setEnabled(true);
+    const bool temRegistros = TotalRegistros >= 1;
+    m_partes.editar->setEnabled(temRegistros);
+    m_partes.excluir->setEnabled(temRegistros);
+    for (QWidget *controle : std::as_const(m_partes.dependentes))
+        controle->setEnabled(temRegistros);
+    EstadoConsulta();
+}
+
+void RegisterForm::HabilitaEdicao()
+{
+    m_partes.grupoEntrada->setEnabled(true);
+    m_partes.gravar->setEnabled(true);
+    m_partes.incluir->setEnabled(false);
+    m_partes.editar->setEnabled(false);
+    m_partes.excluir->setEnabled(false);
+    for (QWidget *controle : std::as_const(m_partes.dependentes))
+        controle->setEnabled(false);
+    EstadoEdicao();
+}
+
+void RegisterForm::pintaCodigo(bool habilitado)
+{
+    // Window colour while a code may be typed, menu colour otherwise.
+    QPalette paleta = m_partes.codigo->palette();
+    paleta.setColor(QPalette::Base, QApplication::palette().color(habilitado ? QPalette::Base
+                                                                             : QPalette::Window));
+    m_partes.codigo->setPalette(paleta);
+}
+
+void RegisterForm::HabilitaCodigo()
+{
+    m_partes.codigo->setEnabled(true);
+    pintaCodigo(true);
+}
+
+void RegisterForm::DesabilitaCodigo()
+{
+    m_partes.codigo->setEnabled(false);
+    pintaCodigo(false);
+}
+
+void RegisterForm::AcompanhaRegistro()
+{
+    if (!m_fechando && !EmEntrada())
+        IgualaEdit();
+}
+
+// ---- include, save, cancel, edit, delete ----
+
+void RegisterForm::IncluiRegistro()
+{
+    m_dataset->setIndexFieldNames(m_partes.campoCodigo);
+    HabilitaEdicao();
+    HabilitaCodigo();
+    LimpaEdit();
+    m_partes.codigo->setFocus();
+    PreparaInclusao();
+}
+
+void RegisterForm::PreparaInclusao()
+{
+    // The new record is appended only when it is saved.
+    if (m_partes.larguraCodigo <= 0)
+        return;
+    F_Tabelas->BuscaCodigo(m_dataset, m_partes.campoCodigo, m_partes.larguraCodigo);
+    m_partes.codigo->setText(CodigoNovo);
+}
+
+QString RegisterForm::codigoDigitado() const
+{
+    const QString codigo = m_partes.codigo->text();
+    if (m_partes.larguraCodigo <= 0 || codigo.isEmpty())
+        return codigo;
+    return CompletaZerosEsquerda(m_partes.larguraCodigo, codigo);
+}
+
+void RegisterForm::GravaRegistro()
+{
+    const bool inclusao = EmInclusao();
+    if (m_dataset->state() == Dataset::State::Browse) {
+        if (inclusao) {
+            m_dataset->append();
+        } else {
+            // The record Editar took, even if the list was moved meanwhile.
+            if (!m_dataset->locate(m_partes.campoCodigo, m_chaveEmEdicao))
+                throw DatasetError(QStringLiteral("O registro em edição não existe mais."));
+            m_dataset->edit();
+        }
+    }
+    if (inclusao) {
+        // A code saved without leaving its field is filled as leaving it would have.
+        m_partes.codigo->setText(codigoDigitado());
+        m_dataset->setFieldValue(m_partes.campoCodigo, m_partes.codigo->text());
+    }
+    GravaCampos();
+    m_dataset->postAndApply();
+}
+
+void RegisterForm::CancelaRegistro()
+{
+    m_dataset->cancel();
+    LimpaEdit();
+    m_dataset->first();
+    HabilitaConsulta();
+    DesabilitaCodigo();
+    // Only where Incluir can be seen: not from another page of the window.
+    if (m_partes.incluir->isVisibleTo(this))
+        m_partes.incluir->setFocus();
+    IgualaEdit();
+}
+
+void RegisterForm::ButIncluirClick()
+{
+    protege([this] { IncluiRegistro(); });
+}
+
+void RegisterForm::ButGravarClick()
+{
+    protege([this] {
+        for (const Verificacao &verificacao : std::as_const(m_verificacoes)) {
+            if (verificacao.falta()) {
+                Mensagem(verificacao.mensagem, 2);
+                verificacao.campo->setFocus();
+                return;
+            }
+        }
+        QString recusa;
+        {
+            CursorOcupado cursor;
+            try {
+                GravaRegistro();
+            } catch (const DatasetError &erro) {
+                recusa = erro.message();
+            }
+        }
+        if (!recusa.isEmpty()) {
+            // Nothing was written; the entry stays on the screen to be corrected.
+            Mensagem(QStringLiteral("O registro não foi gravado!\n") + recusa, 1);
+            return;
+        }
+        HabilitaConsulta();
+        DesabilitaCodigo();
+        IgualaEdit();
+        m_partes.incluir->setFocus();
+    });
+}
+
+void RegisterForm::ButCancelarClick()
+{
+    protege([this] { CancelaRegistro(); });
+}
+
+void RegisterForm::ButEditarClick()
+{
+    protege([this] {
+        m_chaveEmEdicao = m_dataset->fieldValue(m_partes.campoCodigo);
+        HabilitaEdicao();
+        DesabilitaCodigo();
+        PreparaEdicao();
+        m_partes.primeiroCampo->setFocus();
+    });
+}
+
+void RegisterForm::ButExcluirClick()
+{
+    protege([this] {
+        if (!PodeExcluir()) {
+            m_partes.incluir->setFocus();
+            return;
+        }
+        if (Confirma(PerguntaExclusao(), 2)) {
+            QString recusa;
+            {
+                CursorOcupado cursor;
+                try {
+                    m_dataset->removeAndApply();
+                } catch (const DatasetError &erro) {
+                    recusa = erro.message();
+                }
+            }
+            if (!recusa.isEmpty())
+                Mensagem(QStringLiteral("O registro não foi excluído!\n") + recusa, 1);
+        }
+        IgualaEdit();
+        HabilitaConsulta();
+        m_partes.incluir->setFocus();
+    });
+}
+
+void RegisterForm::ButFecharClick()
+{
+    if (auto *moldura = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        moldura->close();
+    else
+        close();
+}
+
+void RegisterForm::RadioGroupORDEMClick(int item)
+{
+    protege([this, item] {
+        m_dataset->setIndexFieldNames(m_camposOrdenacao.at(item));
+        m_dataset->first();
+        IgualaEdit();
+    });
+}
+
+// ---- the code field ----
+
+bool RegisterForm::CodigoExiste(const QString &codigo) const
+{
+    // Looked up without moving the current record.
+    return !m_dataset->lookup(m_partes.campoCodigo, codigo, m_partes.campoCodigo).isNull();
+}
+
+void RegisterForm::SaidaDoCodigo(QWidget *proximo)
+{
+    if (m_partes.codigo->text().isEmpty())
+        return;
+    m_partes.codigo->setText(codigoDigitado());
+    if (CodigoExiste(m_partes.codigo->text())) {
+        Mensagem(QStringLiteral("Registro já existente!"), 2);
+        m_partes.codigo->setFocus();
+    } else {
+        proximo->setFocus();
+    }
+}
+
+// ---- opening and closing ----
+
+void RegisterForm::PreparaAbertura()
+{
+    if (m_ordenacao)
+        MarcaOrdenacao(0);
+    m_dataset->setIndexFieldNames(m_partes.campoCodigo);
+    TotalRegistros = m_dataset->recordCount();
+    m_partes.editar->setEnabled(TotalRegistros > 0);
+    m_partes.excluir->setEnabled(TotalRegistros > 0);
+    m_dataset->first();
+    IgualaEdit();
+    TrazParaFrente();
+    m_partes.incluir->setFocus();
+}
+
+void RegisterForm::TrazParaFrente()
+{
+    if (auto *moldura = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        moldura->show();
+        moldura->raise();
+        if (QMdiArea *area = moldura->mdiArea())
+            area->setActiveSubWindow(moldura);
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void RegisterForm::AdicionaAoMenu(RegisterForm *janela)
+{
+    if (F_Menu)
+        F_Menu->AdicionaJanela(janela);
+}
+
+void RegisterForm::closeEvent(QCloseEvent *event)
+{
+    CursorOcupado cursor;
+    m_fechando = true;
+    // A pending entry is dropped without a question; nothing of it is written.
+    if (m_dataset && EmEntrada())
+        m_dataset->cancel();
+    event->accept();
+}
+
+bool RegisterForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::FocusOut || !m_saidas.contains(watched) || m_fechando)
+        return QWidget::eventFilter(watched, event);
+    const auto reason = static_cast<QFocusEvent *>(event)->reason();
+    QWidget *destino = QApplication::focusWidget();
+    // Another window taking the focus, or a box shown over this one, is no exit.
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason
+        || (destino && !isAncestorOf(destino)))
+        return QWidget::eventFilter(watched, event);
+    // The field ends its editing first; then the exit may move the focus back to it.
+    watched->removeEventFilter(this);
+    QCoreApplication::sendEvent(watched, event);
+    watched->installEventFilter(this);
+    const auto acao = m_saidas.value(watched);
+    protege(acao);
+    return true;
+}
+
+void RegisterForm::protege(const std::function<void()> &acao)
+{
+    try {
+        acao();
+    } catch (const DatasetError &erro) {
+        Mensagem(erro.message(), 1);
+    } catch (const std::exception &erro) {
+        Mensagem(QString::fromUtf8(erro.what()), 1);
+    }
+}

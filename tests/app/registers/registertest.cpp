@@ -1,0 +1,124 @@
+#include "registertest.h"
+
+#include "connectionsettings.h"
+#include "fFunc.h"
+#include "fMenu.h"
+#include "fSenha.h"
+#include "fTabelas.h"
+#include "janelas.h"
+#include "programa.h"
+#include "recordingplatform.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+void RegisterTest::SetUp()
+{
+    ASSERT_TRUE(pasta.isValid());
+    Programa::reinicia();
+    Programa::defineDiretorio(pasta.path());
+    banco.settings().write(Programa::arquivoIni());
+    inserir(QStringLiteral("PSWZORV"), {QStringLiteral("SENHAUSUARIO"), QStringLiteral("NOMEUSUARIO"),
+                                        QStringLiteral("NIVELUSUARIO")},
+            {QStringLiteral("ABC123"), QStringLiteral("ANA"), QStringLiteral("Funcional")});
+}
+
+void RegisterTest::TearDown()
+{
+    processaExclusoes();
+    senha.reset();
+    menu.reset();
+    processaExclusoes();
+    delete F_Tabelas;
+    Programa::defineDiretorio({});
+    Programa::reinicia();
+}
+
+void RegisterTest::inserir(const QString &tabela, const QStringList &colunas,
+                           const QVariantList &valores)
+{
+    QSqlDatabase db = banco.open();
+    QSqlQuery query(db);
+    QStringList marcas;
+    for (qsizetype i = 0; i < colunas.size(); ++i)
+        marcas.append(QStringLiteral("?"));
+    ASSERT_TRUE(query.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(tabela, colunas.join(QLatin1Char(',')), marcas.join(QLatin1Char(',')))))
+        << query.lastError().text().toStdString();
+    for (int i = 0; i < valores.size(); ++i)
+        query.bindValue(i, valores[i]);
+    ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString();
+    query.finish();
+    db.commit();
+}
+
+QList<QVariantList> RegisterTest::linhas(const QString &sql)
+{
+    QSqlDatabase db = banco.open();
+    QSqlQuery query(db);
+    QList<QVariantList> resultado;
+    if (!query.exec(sql)) {
+        ADD_FAILURE() << query.lastError().text().toStdString();
+        return resultado;
+    }
+    while (query.next()) {
+        QVariantList linha;
+        for (int c = 0; c < query.record().count(); ++c)
+            linha.append(query.value(c));
+        resultado.append(linha);
+    }
+    return resultado;
+}
+
+void RegisterTest::entra()
+{
+    menu = std::make_unique<TF_Menu>();
+    RegistraJanelas(menu.get());
+    senha = std::make_unique<TF_Senha>();
+    senha->show();
+    senha->findChild<QLineEdit *>(QStringLiteral("Edit_Usuario"))->setText(QStringLiteral("ANA"));
+    senha->findChild<QLineEdit *>(QStringLiteral("Password"))->setText(QStringLiteral("ABC123"));
+    senha->findChild<QPushButton *>(QStringLiteral("ButOK"))->click();
+    ASSERT_TRUE(menu->isVisible()) << textos().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(UsuarioAtual, QStringLiteral("ANA"));
+    RecordingPlatform::instance().takeCalls();  // the welcome beep
+    QApplication::setActiveWindow(menu.get());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.get()));
+}
+
+void RegisterTest::processaExclusoes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+void RegisterTest::clica(QWidget *controle)
+{
+    ASSERT_TRUE(controle);
+    QTest::mouseClick(controle, Qt::LeftButton);
+}
+
+void RegisterTest::digita(const QString &texto)
+{
+    for (const QChar c : texto) {
+        if (c.unicode() < 128)
+            QTest::keyClick(foco(), c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, foco(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+void RegisterTest::tecla(int key)
+{
+    QTest::keyClick(foco(), Qt::Key(key));
+}
+
+QWidget *RegisterTest::foco()
+{
+    return QApplication::focusWidget();
+}
