@@ -150,44 +150,47 @@ void touchCalculated(Dataset *d, benchmark::State &state)
 
 // ---- opening ----
 
-void BM_OpenBaseline_ForwardQuery(benchmark::State &state)
+// In turns, so that whatever else the machine does falls on both alike: the baseline reads
+// every column of every bill with a forward query; the dataset opens (rows read and kept,
+// order checked, view built) and every row's RAZAOSOC, VR_TOTAL and VR_PAGAR is read.
+void BM_Open_ForwardQueryVsTbCobranca(benchmark::State &state)
 {
     Bills &b = bills();
+    Dataset *d = b.tabelas.TbCobranca;
+    qint64 plain = 0;
+    qint64 opening = 0;
+    qint64 fields = 0;
+    QElapsedTimer timer;
     for (auto _ : state) {
-        QSqlQuery query(b.tabelas.FDConexao());
-        query.setForwardOnly(true);
-        query.exec(selectText());
-        const int columns = 29;
-        qsizetype touched = 0;
-        while (query.next()) {
-            for (int c = 0; c < columns; ++c)
-                touched += query.value(c).isNull() ? 0 : 1;
+        timer.start();
+        {
+            QSqlQuery query(b.tabelas.FDConexao());
+            query.setForwardOnly(true);
+            query.exec(selectText());
+            qsizetype touched = 0;
+            while (query.next()) {
+                for (int c = 0; c < 29; ++c)
+                    touched += query.value(c).isNull() ? 0 : 1;
+            }
+            benchmark::DoNotOptimize(touched);
         }
-        benchmark::DoNotOptimize(touched);
-    }
-}
+        plain += timer.nsecsElapsed();
 
-void BM_OpenTbCobranca_Rows(benchmark::State &state)
-{
-    Dataset *d = bills().tabelas.TbCobranca;
-    for (auto _ : state) {
-        state.PauseTiming();
         d->close();
-        state.ResumeTiming();
+        timer.start();
         d->open();
-    }
-}
-
-void BM_OpenTbCobranca_OrderLookupAmounts(benchmark::State &state)
-{
-    Dataset *d = bills().tabelas.TbCobranca;
-    for (auto _ : state) {
-        state.PauseTiming();
-        d->close();
-        state.ResumeTiming();
-        d->open();
+        const qint64 opened = timer.nsecsElapsed();
         touchCalculated(d, state);
+        const qint64 done = timer.nsecsElapsed();
+        opening += opened;
+        fields += done - opened;
+        state.SetIterationTime(done / 1e9);  // the dataset's time
     }
+    const double n = double(state.iterations());
+    state.counters["plain_ms"] = plain / 1e6 / n;
+    state.counters["open_ms"] = opening / 1e6 / n;
+    state.counters["open_fields_ms"] = (opening + fields) / 1e6 / n;
+    state.counters["ratio"] = double(opening + fields) / double(plain);
     state.counters["rows"] = d->recordCount();
 }
 
@@ -401,22 +404,23 @@ void BM_MemoryBaseline_QVariantRows(benchmark::State &state)
 void BM_Memory_TbCobranca(benchmark::State &state)
 {
     Dataset *d = bills().tabelas.TbCobranca;
+    Dataset *search = bills().tabelas.TbPesqCobranca;
     for (auto _ : state) {
         d->close();
-        bills().tabelas.TbPesqCobranca->close();
+        search->close();
         ::malloc_trim(0);
         const long before = residentBytes();
         d->open();
         touchCalculated(d, state);
         state.counters["MB"] = double(residentBytes() - before) / (1024 * 1024);
+        search->openWithRowsOf(*d);  // as the data module opens its search view
+        state.counters["MB_with_TbPesqCobranca"] = double(residentBytes() - before) / (1024 * 1024);
     }
 }
 
 } // namespace
 
-BENCHMARK(BM_OpenBaseline_ForwardQuery)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_OpenTbCobranca_Rows)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_OpenTbCobranca_OrderLookupAmounts)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Open_ForwardQueryVsTbCobranca)->Unit(benchmark::kMillisecond)->Iterations(6)->UseManualTime();
 BENCHMARK(BM_RefilterBaseline_PlainLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Refilter_NaoPago)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrderBaseline_SortStructs)->Unit(benchmark::kMillisecond);

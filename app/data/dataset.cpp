@@ -338,6 +338,42 @@ void Dataset::open()
         endResetModel();
         throw;
     }
+    opened();
+}
+
+bool Dataset::sameStoredFields(const Dataset &other) const
+{
+    if (other.m_storedCount != m_storedCount)
+        return false;
+    for (int f = 0; f < m_storedCount; ++f) {
+        if (other.m_fields[f].def.name != m_fields[f].def.name)
+            return false;
+    }
+    return true;
+}
+
+void Dataset::openWithRowsOf(const Dataset &other)
+{
+    if (isActive())
+        return;
+    if (!other.isActive() || other.m_table != m_table || other.hasPendingUpdates()
+        || !sameStoredFields(other)) {
+        open();
+        return;
+    }
+    beginResetModel();
+    clearRows();
+    m_rows.reserve(other.m_orders[0].rows.size());
+    for (int row : other.m_orders[0].rows)
+        m_rows.push_back(other.m_rows[row]);  // shared until either side changes it
+    m_status.assign(m_rows.size(), RowStatus::Unchanged);
+    resolveOrders();
+    rebuildView();
+    opened();
+}
+
+void Dataset::opened()
+{
     m_current = m_view.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_view.empty();
@@ -1377,7 +1413,10 @@ void Dataset::receiveWrite(const Dataset &from, RowStatus status, const QVariant
     if (!isActive())
         return;
     // The other dataset's fields, by name, in this dataset's stored order.
+    const bool alike = sameStoredFields(from);
     const auto mapped = [&](const QVariantList &source) {
+        if (alike)
+            return source;  // shared, as the rows are alike
         QVariantList row(m_storedCount);
         for (int f = 0; f < m_storedCount; ++f) {
             const int g = from.fieldIndex(m_fields[f].def.name);

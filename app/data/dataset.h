@@ -69,6 +69,10 @@ public:
 
     // ---- opening ----
     void open();   // throws DatasetError; no-op when already open
+    // Opens with the rows of other, a dataset over the same table and fields that holds no
+    // changes, instead of reading them again: both share the rows' memory until a row
+    // changes. Otherwise as open().
+    void openWithRowsOf(const Dataset &other);
     void close();  // discards held changes
     bool isActive() const { return m_state != State::Inactive; }
     // Reads the rows again keeping order, filter and, by key, the current row. Throws
@@ -198,6 +202,8 @@ private:
     QSqlDatabase database() const;
     QString selectText() const;
     void load();  // reads the rows, builds order and view; closed when it fails
+    void opened();  // first row current, browsing, and the signals
+    bool sameStoredFields(const Dataset &other) const;
     void readRows();
     void clearRows();
     void resolveOrders();

@@ -185,8 +185,11 @@ QSqlDatabase TF_Tabelas::FDConexao() const
 
 void TF_Tabelas::AbreTabelas()
 {
-    for (Dataset *d : {TbClientes, TbCobranca, TbPesqCobranca, TbHistoric, TbUsuarios, TbValores,
-                       TbParametros})
+    TbClientes->open();
+    TbCobranca->open();
+    // The search view of the bills holds the same rows: read once, kept once in memory.
+    TbPesqCobranca->openWithRowsOf(*TbCobranca);
+    for (Dataset *d : {TbHistoric, TbUsuarios, TbValores, TbParametros})
         d->open();
 }
 

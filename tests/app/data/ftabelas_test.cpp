@@ -329,10 +329,11 @@ TEST_F(DataModuleTest, TablesOpenAndCloseInTheirOrder)
 
 TEST_F(DataModuleTest, BillsWrittenByTheBillingDatasetAreInTheSearchViewAndTheDatabase)
 {
-    bill(QStringLiteral("AAA"), QStringLiteral("Março"), QStringLiteral("2024"));
+    bill(QStringLiteral("AAA"), QStringLiteral("Março"), QStringLiteral("2024"), {{"PAGINA", "000001"}});
     tabelas.AbreTabelas();
     Dataset *billing = tabelas.TbCobranca;
     Dataset *search = tabelas.TbPesqCobranca;
+    EXPECT_EQ(column(search, QStringLiteral("PAGINA")), QStringList{"000001"});
     const QStringList key = {"COD_CLI", "MES", "ANO"};
     const QVariantList april = {"BBB", "Abril", "2024"};
 
@@ -347,6 +348,7 @@ TEST_F(DataModuleTest, BillsWrittenByTheBillingDatasetAreInTheSearchViewAndTheDa
 
     billing->edit();
     billing->setFieldValue(QStringLiteral("PAGINA"), QStringLiteral("000003"));
+    EXPECT_EQ(search->fieldValue(QStringLiteral("PAGINA")).toString(), QStringLiteral("000002"));
     billing->postAndApply();
     ASSERT_TRUE(search->locate(key, april));
     EXPECT_EQ(search->fieldValue(QStringLiteral("PAGINA")).toString(), QStringLiteral("000003"));
