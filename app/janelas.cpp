@@ -3,6 +3,7 @@
 #include "cursorocupado.h"
 #include "fHistoric.h"
 #include "fMenu.h"
+#include "fValores.h"
 
 namespace {
 
@@ -30,4 +31,5 @@ void abre(TF_Menu *menu, Janela *&instancia)
 void RegistraJanelas(TF_Menu *menu)
 {
     menu->registraAbridor(TF_Menu::Janela::Historicos, [menu] { abre(menu, F_Historic); });
+    menu->registraAbridor(TF_Menu::Janela::Valores, [menu] { abre(menu, F_Valores); });
 }
