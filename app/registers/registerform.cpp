@@ -406,9 +406,10 @@ bool RegisterForm::eventFilter(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
     const auto reason = static_cast<QFocusEvent *>(event)->reason();
     QWidget *destino = QApplication::focusWidget();
-    // Another window taking the focus, or a box shown over this one, is no exit.
+    // Another window taking the focus, a box shown over this one, or the field being
+    // disabled under the focus (the entry just ended) is no exit.
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason
-        || (destino && !isAncestorOf(destino)))
+        || (destino && !isAncestorOf(destino)) || !static_cast<QWidget *>(watched)->isEnabled())
         return QWidget::eventFilter(watched, event);
     // The field ends its editing first; then the exit may move the focus back to it.
     watched->removeEventFilter(this);

@@ -321,10 +321,11 @@ TEST_F(HistoricTest, GravacaoRecusadaDizOMotivoEMantemODigitado)
     EXPECT_EQ(descricao()->text(), "TAXA");
     EXPECT_EQ(gravados(), QList<QVariantList>({linha("01", "XEROX"), linha("02", "DO OUTRO")}));
 
-    // The user picks another code and saves again.
+    // The user picks another code and saves again at once, as Alt+G does, without
+    // leaving the field: the code is filled all the same.
     codigo()->setFocus();
     codigo()->setText("3");
-    clica(w("ButGravar"));
+    controle<QPushButton>(F_Historic, "ButGravar")->click();
     EXPECT_TRUE(textos().isEmpty());
     EXPECT_EQ(gravados(), QList<QVariantList>({linha("01", "XEROX"), linha("02", "DO OUTRO"),
                                                linha("03", "TAXA")}));
@@ -336,15 +337,21 @@ TEST_F(HistoricTest, FecharDuranteAEntradaNaoGravaNada)
 {
     historico("01", "XEROX");
     abre();
-    struct Caso { const char *nome; const char *botao; };
-    for (const Caso &c : {Caso{"inclusão", "ButIncluir"}, Caso{"edição", "ButEditar"}}) {
+    struct Caso { const char *nome; const char *botao; std::function<void()> fecha; };
+    const Caso casos[] = {
+        {"inclusão, Fechar", "ButIncluir", [this] { clica(w("ButFechar")); }},
+        {"edição, Fechar", "ButEditar", [this] { clica(w("ButFechar")); }},
+        {"inclusão, Fechar todas", "ButIncluir", [this] { menu->ButFechaJanelasClick(); }},
+        {"edição, moldura", "ButEditar", [this] { menu->mdiArea()->subWindowList().first()->close(); }},
+    };
+    for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         if (!F_Historic)
             menu->Histricos1Click();
         clica(w(c.botao));
         descricao()->setFocus();
         descricao()->setText("PERDIDO");
-        clica(w("ButFechar"));
+        c.fecha();
         EXPECT_TRUE(textos().isEmpty());
         processaExclusoes();
         EXPECT_EQ(F_Historic, nullptr);
