@@ -193,7 +193,10 @@ void RegisterForm::PreparaInclusao()
     if (m_partes.larguraCodigo <= 0)
         return;
     F_Tabelas->BuscaCodigo(m_dataset, m_partes.campoCodigo, m_partes.larguraCodigo);
-    m_partes.codigo->setText(CodigoNovo);
+    // After the highest code of the width ("99") the next one does not fit: rather than
+    // cut it into another code, nothing is proposed and the user types a free one.
+    if (CodigoNovo.size() <= m_partes.codigo->maxLength())
+        m_partes.codigo->setText(CodigoNovo);
 }
 
 QString RegisterForm::codigoDigitado() const

@@ -134,6 +134,18 @@ TEST_F(HistoricTest, ProximoCodigoEhOMaiorMaisUm)
     EXPECT_EQ(tabela()->indexFieldNames(), "CODIGO_HIS");
 }
 
+TEST_F(HistoricTest, DepoisDe99NaoPropoeCodigoQueNaoCabe)
+{
+    historico("99", "ULTIMO");
+    historico("10", "DEZ");
+    abre();
+    clica(w("ButIncluir"));
+    EXPECT_EQ(CodigoNovo, "100");
+    EXPECT_EQ(codigo()->text(), "");  // not "10", which is taken
+    EXPECT_TRUE(codigo()->hasFocus());
+    EXPECT_TRUE(F_Historic->EmInclusao());
+}
+
 TEST_F(HistoricTest, VerificacoesDaGravacaoNaOrdemComMensagemEFoco)
 {
     abre();
