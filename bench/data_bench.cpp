@@ -20,6 +20,7 @@
 #include <memory>
 #include <numeric>
 #include <random>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -150,6 +151,15 @@ void touchCalculated(Dataset *d, benchmark::State &state)
 
 // ---- opening ----
 
+// CPU time of the whole process (the embedded engine works in it too): unlike the clock,
+// it does not count the time other programs on the machine take.
+qint64 cpuNow()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
 // In turns, so that whatever else the machine does falls on both alike: the baseline reads
 // every column of every bill with a forward query; the dataset opens (rows read and kept,
 // order checked, view built) and every row's RAZAOSOC, VR_TOTAL and VR_PAGAR is read.
@@ -160,9 +170,12 @@ void BM_Open_ForwardQueryVsTbCobranca(benchmark::State &state)
     qint64 plain = 0;
     qint64 opening = 0;
     qint64 fields = 0;
+    qint64 plainCpu = 0;
+    qint64 datasetCpu = 0;
     QElapsedTimer timer;
     for (auto _ : state) {
         timer.start();
+        qint64 cpu = cpuNow();
         {
             QSqlQuery query(b.tabelas.FDConexao());
             query.setForwardOnly(true);
@@ -175,13 +188,16 @@ void BM_Open_ForwardQueryVsTbCobranca(benchmark::State &state)
             benchmark::DoNotOptimize(touched);
         }
         plain += timer.nsecsElapsed();
+        plainCpu += cpuNow() - cpu;
 
         d->close();
         timer.start();
+        cpu = cpuNow();
         d->open();
         const qint64 opened = timer.nsecsElapsed();
         touchCalculated(d, state);
         const qint64 done = timer.nsecsElapsed();
+        datasetCpu += cpuNow() - cpu;
         opening += opened;
         fields += done - opened;
         state.SetIterationTime(done / 1e9);  // the dataset's time
@@ -191,6 +207,7 @@ void BM_Open_ForwardQueryVsTbCobranca(benchmark::State &state)
     state.counters["open_ms"] = opening / 1e6 / n;
     state.counters["open_fields_ms"] = (opening + fields) / 1e6 / n;
     state.counters["ratio"] = double(opening + fields) / double(plain);
+    state.counters["cpu_ratio"] = double(datasetCpu) / double(plainCpu);
     state.counters["rows"] = d->recordCount();
 }
 
