@@ -1,6 +1,7 @@
 #include "fSenha.h"
 #include "ui_fSenha.h"
 
+#include "cursorocupado.h"
 #include "dataset.h"
 #include "fFunc.h"
 #include "fMenu.h"
@@ -17,14 +18,6 @@
 #include <QStyle>
 
 TF_Senha *F_Senha = nullptr;
-
-namespace {
-// The hourglass for the length of a handler, also when it leaves early.
-struct CursorOcupado {
-    CursorOcupado() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorOcupado() { QApplication::restoreOverrideCursor(); }
-};
-} // namespace
 
 TF_Senha::TF_Senha(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), ui(new Ui::F_Senha)
