@@ -1,6 +1,7 @@
 #include "janelas.h"
 
 #include "cursorocupado.h"
+#include "fClientes.h"
 #include "fHistoric.h"
 #include "fMenu.h"
 #include "fValores.h"
@@ -30,6 +31,7 @@ void abre(TF_Menu *menu, Janela *&instancia)
 
 void RegistraJanelas(TF_Menu *menu)
 {
+    menu->registraAbridor(TF_Menu::Janela::Clientes, [menu] { abre(menu, F_Clientes); });
     menu->registraAbridor(TF_Menu::Janela::Historicos, [menu] { abre(menu, F_Historic); });
     menu->registraAbridor(TF_Menu::Janela::Valores, [menu] { abre(menu, F_Valores); });
 }

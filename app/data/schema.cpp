@@ -53,7 +53,9 @@ FieldDef blob(const QString &name)
 QList<FieldDef> clientes()
 {
     FieldDef cgc = text(QStringLiteral("CGC"), 14, QStringLiteral("CNPJ"));
-    cgc.editMask = QStringLiteral("!99.999.999/9999-99;0;_");
+    // Twelve letters or digits, in capitals, then two check digits: the alphanumeric CNPJ
+    // (IN RFB 2.229/2024) as well as the all-digit one.
+    cgc.editMask = QStringLiteral("!>aa.aaa.aaa/aaaa-99;0;_");
     cgc.displayWidth = 18;
     return {
         key(text(QStringLiteral("CODIGO"), 3, QStringLiteral("Código"))),
