@@ -1,19 +1,10 @@
 #pragma once
 
-#include <QString>
-#include <stdexcept>
+#include "erro.h"
 
 // Reading or writing the connection settings file failed; message() says why, in Portuguese.
-class SettingsFileError : public std::runtime_error
+class SettingsFileError : public Erro
 {
 public:
-    explicit SettingsFileError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
-
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using Erro::Erro;
 };

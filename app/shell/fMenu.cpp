@@ -3,6 +3,7 @@
 
 #include "connectionsettings.h"
 #include "dataset.h"
+#include "erro.h"
 #include "fFunc.h"
 #include "fSobre.h"
 #include "fTabelas.h"
@@ -184,8 +185,8 @@ bool TF_Menu::AbreBancoDeDados()
         F_Tabelas->Conecta();
         F_Tabelas->AbreTabelas();
         return true;
-    } catch (const std::exception &erro) {
-        Mensagem(MensagemBancoIndisponivel() + QLatin1Char(' ') + QString::fromUtf8(erro.what()), 2);
+    } catch (const Erro &erro) {
+        Mensagem(MensagemBancoIndisponivel() + QLatin1Char(' ') + erro.message(), 2);
         Programa::encerra();
         return false;
     }

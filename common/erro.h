@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+// The failures the program reports to its user: message() is the text to show, in
+// Portuguese or as the database or the system gave it. Each area throws its own kind.
+class Erro : public std::runtime_error
+{
+public:
+    explicit Erro(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message)
+    {
+    }
+
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
