@@ -329,4 +329,409 @@ TEST_F(ClientesTest, CnpjNumericoAlfanumericoEErrado)
     EXPECT_EQ(campo("DBEditCGC")->displayText(), "12.ABC.345/01DE-35");
 }
 
+TEST_F(ClientesTest, CodigoJaExistenteRecomecaAInclusao)
+{
+    cliente("AAA", "ALFA");
+    abre();
+    clica(w("ButIncluir"));
+    digita("aaa");  // the same code in small letters
+    EXPECT_EQ(codigo()->text(), "AAA");
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(textos(), QStringList({"Registro já existente!"}));
+    EXPECT_TRUE(F_Clientes->EmInclusao());
+    EXPECT_EQ(tabela()->state(), Dataset::State::Insert);
+    EXPECT_EQ(codigo()->text(), "");
+    EXPECT_TRUE(codigo()->hasFocus());
+    EXPECT_EQ(campo("DBEditRAZAOSOC")->text(), "");
+
+    // A free code goes on with the record begun at Incluir, and what was typed into it stays
+    // when the user comes back to change the code.
+    digita("bbb");
+    tecla(Qt::Key_Tab);
+    EXPECT_TRUE(textos().isEmpty());
+    digita("BETA");
+    escreve("EditCODIGO", QStringLiteral("bbc"));
+    tecla(Qt::Key_Tab);
+    EXPECT_TRUE(textos().isEmpty());
+    EXPECT_EQ(campo("DBEditRAZAOSOC")->text(), "BETA");
+    // Leaving an empty code checks nothing.
+    escreve("EditCODIGO", QString());
+    tecla(Qt::Key_Tab);
+    EXPECT_TRUE(textos().isEmpty());
+    EXPECT_EQ(campo("DBEditRAZAOSOC")->text(), "BETA");
+    escreve("EditCODIGO", QStringLiteral("bbc"));
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(gravados(), QList<QVariantList>({linha("AAA", "ALFA")}));
+    EXPECT_EQ(tabela()->fieldValue("RAZAOSOC").toString(), "BETA");
+}
+
+TEST_F(ClientesTest, ProcuraPeloNomeOuPeloCodigoNaOrdemEmVigor)
+{
+    cliente("AAA", "ZETA LTDA");
+    cliente("BBB", "ALFA SA");
+    cliente("CCC", "MEIO E CIA");
+    cliente("DDD", "MEIA LUA");
+    abre();
+    auto &dialogos = ScriptedDialogs::instance();
+    clica(controle(F_Clientes, "RadioGroupORDEMNome"));
+    EXPECT_EQ(tabela()->indexFieldNames(), "RAZAOSOC");
+    EXPECT_EQ(codigo()->text(), "BBB");  // ALFA SA comes first by name
+
+    struct Caso { const char *ordem; std::optional<QString> resposta; const char *pergunta; const char *codigo; };
+    const Caso casos[] = {
+        {"RadioGroupORDEMNome", QStringLiteral("MEIO"), "Nome do Cliente:", "CCC"},
+        {"RadioGroupORDEMNome", QStringLiteral("mei"), "Nome do Cliente:", "DDD"},  // MEIA before MEIO
+        {"RadioGroupORDEMNome", std::nullopt, "Nome do Cliente:", "DDD"},           // cancelled: stays
+        {"RadioGroupORDEMNome", QStringLiteral("ZZ"), "Nome do Cliente:", "AAA"},   // after all: the last
+        {"RadioGroupORDEMCodigo", QStringLiteral("C"), "Código do Cliente:", "CCC"},
+        {"RadioGroupORDEMCodigo", QStringLiteral("bbb"), "Código do Cliente:", "BBB"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.resposta.value_or(QStringLiteral("(cancelado)")).toStdString());
+        auto *ordem = controle<QRadioButton>(F_Clientes, c.ordem);
+        if (!ordem->isChecked())
+            clica(ordem);
+        SenhaDigitada = QStringLiteral("ABC123");
+        dialogos.answerInput(c.resposta);
+        clica(w("ButLocalizar"));
+        const auto mostradas = caixas();
+        ASSERT_EQ(mostradas.size(), 1);
+        EXPECT_EQ(mostradas[0].kind, ScriptedDialogs::Kind::Input);
+        EXPECT_EQ(mostradas[0].title, "Informe");
+        EXPECT_EQ(mostradas[0].text, c.pergunta);
+        EXPECT_EQ(SenhaDigitada, c.resposta.value_or(QString()));  // the answer, as typed
+        EXPECT_EQ(codigo()->text(), c.codigo);
+        EXPECT_EQ(tabela()->fieldValue("CODIGO").toString(), c.codigo);
+    }
+}
+
+TEST_F(ClientesTest, ExclusaoRecusadaEnquantoHouverCobranca)
+{
+    cliente("AAA", "ALFA");
+    cliente("BBB", "BETA");
+    cobranca("AAA", QStringLiteral("Março"), "2021");
+    abre();
+    // A client with a bill of any month stays, without a question.
+    clica(w("ButExcluir"));
+    const auto mostradas = caixas();
+    ASSERT_EQ(mostradas.size(), 1);
+    EXPECT_EQ(mostradas[0].icon, Dialogs::Icon::Information);
+    EXPECT_EQ(mostradas[0].text,
+              "Exclusão não permitida no momento pois existe registro de cobrança para o cliente!");
+    EXPECT_TRUE(w("ButIncluir")->hasFocus());
+    EXPECT_EQ(codigo()->text(), "AAA");
+    EXPECT_EQ(gravados().size(), 2);
+
+    // One without bills goes after the confirmation, whose default is Não.
+    controle<QToolButton>(F_Clientes, "DBNavegadorProximo")->click();
+    EXPECT_EQ(codigo()->text(), "BBB");
+    ScriptedDialogs::instance().answerQuestion(false);
+    clica(w("ButExcluir"));
+    auto perguntas = caixas();
+    ASSERT_EQ(perguntas.size(), 1);
+    EXPECT_EQ(perguntas[0].kind, ScriptedDialogs::Kind::Question);
+    EXPECT_EQ(perguntas[0].title, "Atenção ANA");
+    EXPECT_EQ(perguntas[0].text, "Confirma a exclusão do cliente BETA?");
+    EXPECT_FALSE(perguntas[0].defaultYes);
+    EXPECT_EQ(gravados().size(), 2);
+    EXPECT_EQ(codigo()->text(), "BBB");
+
+    ScriptedDialogs::instance().answerQuestion(true);
+    clica(w("ButExcluir"));
+    EXPECT_EQ(textos(), QStringList({"Confirma a exclusão do cliente BETA?"}));
+    EXPECT_EQ(gravados(), QList<QVariantList>({linha("AAA", "ALFA")}));
+    EXPECT_EQ(TotalRegistros, 1);
+    EXPECT_EQ(codigo()->text(), "AAA");
+    EXPECT_TRUE(w("ButIncluir")->hasFocus());
+    EXPECT_EQ(linhas("SELECT COUNT(*) FROM COBRANCA"), QList<QVariantList>({{1}}));
+}
+
+TEST_F(ClientesTest, EscDescartaInclusaoEEdicaoEditarGrava)
+{
+    valor("0001", 100);
+    cliente("AAA", "ALFA", "0001");
+    cliente("BBB", "BETA", "0001");
+    abre();
+    controle<QToolButton>(F_Clientes, "DBNavegadorUltimo")->click();
+    clica(w("ButIncluir"));
+    digita("CCC");
+    escreve("DBEditRAZAOSOC", QStringLiteral("GAMA"));
+    tecla(Qt::Key_Escape);
+    EXPECT_FALSE(F_Clientes->EmEntrada());
+    EXPECT_EQ(tabela()->state(), Dataset::State::Browse);
+    EXPECT_EQ(tabela()->recordCount(), 2);
+    EXPECT_EQ(codigo()->text(), "AAA");
+    EXPECT_EQ(campo("DBEditRAZAOSOC")->text(), "ALFA");
+    EXPECT_TRUE(w("ButIncluir")->hasFocus());
+
+    controle<QToolButton>(F_Clientes, "DBNavegadorUltimo")->click();
+    clica(w("ButEditar"));
+    EXPECT_TRUE(campo("DBEditRAZAOSOC")->hasFocus());
+    EXPECT_EQ(codigo()->text(), "BBB");
+    digita(QStringLiteral("beta ção"));
+    tecla(Qt::Key_Escape);
+    EXPECT_FALSE(F_Clientes->EmEntrada());
+    EXPECT_EQ(tabela()->state(), Dataset::State::Browse);
+    EXPECT_EQ(codigo()->text(), "AAA");  // back on the first record
+    EXPECT_EQ(campo("DBEditRAZAOSOC")->text(), "ALFA");
+    EXPECT_TRUE(w("ButIncluir")->hasFocus());
+    EXPECT_EQ(gravados(), QList<QVariantList>({linha("AAA", "ALFA"), linha("BBB", "BETA")}));
+
+    controle<QToolButton>(F_Clientes, "DBNavegadorProximo")->click();
+    clica(w("ButEditar"));
+    campo("DBEditRAZAOSOC")->selectAll();
+    digita(QStringLiteral("beta ção"));
+    escreve("DBEditCIDADE", QStringLiteral("Maceió"));
+    clica(w("ButGravar"));
+    EXPECT_TRUE(textos().isEmpty());
+    EXPECT_EQ(gravados("CODIGO, RAZAOSOC, COALESCE(CIDADE, '-')"),
+              QList<QVariantList>({{"AAA", "ALFA", "-"}, {"BBB", QStringLiteral("BETA ÇÃO"), QStringLiteral("MACEIÓ")}}));
+    EXPECT_EQ(codigo()->text(), "BBB");
+    EXPECT_FALSE(F_Clientes->EmEntrada());
+}
+
+TEST_F(ClientesTest, PaginaDeListagem)
+{
+    cliente("AAA", "ALFA");
+    cliente("BBB", "BETA");
+    cliente("CCC", "GAMA");
+    abre();
+    auto *grade = controle<QTableView>(F_Clientes, "DBGrid1");
+    // Enter on the list goes back to the register page with the chosen client.
+    paginas()->setCurrentIndex(1);
+    grade->setFocus();
+    tecla(Qt::Key_Down);
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(paginas()->currentIndex(), 0);
+    EXPECT_EQ(codigo()->text(), "BBB");
+    // So does a click on a cell.
+    paginas()->setCurrentIndex(1);
+    const QModelIndex celula = grade->model()->index(2, 1);
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(celula).center());
+    EXPECT_EQ(paginas()->currentIndex(), 0);
+    EXPECT_EQ(codigo()->text(), "CCC");
+    EXPECT_EQ(campo("DBEditRAZAOSOC")->text(), "GAMA");
+
+    // Leaving the register page during an inclusion drops the new record, whichever field
+    // had the focus, without checking it.
+    clica(w("ButIncluir"));
+    digita("DDD");
+    escreve("DBEditRAZAOSOC", QStringLiteral("DELTA"));
+    campo("DBEditCGC")->setFocus();
+    paginas()->setCurrentIndex(1);
+    EXPECT_TRUE(textos().isEmpty());
+    EXPECT_FALSE(F_Clientes->EmEntrada());
+    EXPECT_EQ(tabela()->state(), Dataset::State::Browse);
+    EXPECT_EQ(tabela()->recordCount(), 3);
+    EXPECT_EQ(gravados().size(), 3);
+    paginas()->setCurrentIndex(0);
+    EXPECT_EQ(codigo()->text(), "AAA");
+    EXPECT_FALSE(w("ButGravar")->isEnabled());
+
+    // The list shows every column of the clients, titled by their labels.
+    auto *cabecalho = grade->horizontalHeader();
+    QStringList titulos;
+    for (int i = 0; i < cabecalho->count(); ++i)
+        titulos.append(cabecalho->model()->headerData(i, Qt::Horizontal).toString());
+    EXPECT_EQ(titulos, QStringList({"Código", "Razão Social", "Endereço", "Nº", "Município", "UF",
+                                    "Telefone", "Inscr.Estadual", "CNPJ", "CEI", "Cód.Hon.",
+                                    "Tipo de Cobrança", "Vlr.Honorário"}));
+    EXPECT_EQ(grade->editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+TEST_F(ClientesTest, NavegadorMoveEOsCamposAcompanham)
+{
+    cliente("AAA", "ALFA");
+    cliente("BBB", "BETA");
+    cliente("CCC", "GAMA");
+    abre();
+    struct Passo { const char *botao; const char *codigo; };
+    const Passo passos[] = {{"DBNavegadorUltimo", "CCC"}, {"DBNavegadorAnterior", "BBB"},
+                            {"DBNavegadorAnterior", "AAA"}, {"DBNavegadorAnterior", "AAA"},
+                            {"DBNavegadorProximo", "BBB"}, {"DBNavegadorPrimeiro", "AAA"}};
+    for (const Passo &p : passos) {
+        SCOPED_TRACE(p.botao);
+        clica(controle(F_Clientes, p.botao));
+        EXPECT_EQ(codigo()->text(), p.codigo);
+        EXPECT_EQ(tabela()->fieldValue("CODIGO").toString(), p.codigo);
+    }
+    EXPECT_EQ(controle(F_Clientes, "DBNavegador")->toolTip(), "Movimenta os registros no formulário");
+    EXPECT_EQ(controle(F_Clientes, "DBNavegadorPrimeiro")->toolTip(), "Primeiro Registro");
+    EXPECT_EQ(controle(F_Clientes, "DBNavegadorAnterior")->toolTip(), "Registro Anterior");
+    EXPECT_EQ(controle(F_Clientes, "DBNavegadorProximo")->toolTip(), "Próximo Registro");
+    EXPECT_EQ(controle(F_Clientes, "DBNavegadorUltimo")->toolTip(), "Último Registro");
+}
+
+TEST_F(ClientesTest, TiposDeCobrancaDoArquivoComESemMarcaDeOrdem)
+{
+    cliente("AAA", "ALFA");
+    entra();
+    struct Caso { const char *nome; std::optional<QByteArray> conteudo; QStringList tipos; };
+    const Caso casos[] = {
+        {"UTF-8 com marca", QByteArray("\xEF\xBB\xBFMensal\r\nCobrança anual\r\n"),
+         {"Mensal", QStringLiteral("Cobrança anual")}},
+        {"UTF-8 sem marca", QByteArray("Mensal\nCobrança anual"), {"Mensal", QStringLiteral("Cobrança anual")}},
+        {"Windows-1252", QByteArray("Mensal\r\nCobran\xE7" "a anual\r\n"), {"Mensal", QStringLiteral("Cobrança anual")}},
+        {"UTF-16 com marca", QByteArray("\xFF\xFEM\0e\0n\0s\0a\0l\0\r\0\n\0", 18), {"Mensal"}},
+        {"vazio", QByteArray(), {}},
+        {"linha vazia no meio", QByteArray("A\n\nB\n"), {"A", "", "B"}},
+        {"sem o arquivo", std::nullopt, {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(pasta.filePath(QStringLiteral("tabelatipocobranca.txt")));
+        if (c.conteudo)
+            listaDeTipos(*c.conteudo);
+        menu->Clientes2Click();  // each opening reads the list again
+        EXPECT_EQ(itens("DBComboBoxTIPO_COBRANCA"), c.tipos);
+    }
+    EXPECT_TRUE(textos().isEmpty());
+}
+
+TEST_F(ClientesTest, GravacaoRecusadaDizOMotivoEMantemODigitado)
+{
+    valor("0001", 100);
+    abre();
+    clica(w("ButIncluir"));
+    digita("NOV");
+    escreve("DBEditRAZAOSOC", QStringLiteral("NOVA"));
+    escreve("DBEditALUGUEL", QStringLiteral("1"));
+    // Another user takes the code meanwhile.
+    cliente("NOV", "DO OUTRO");
+    clica(w("ButGravar"));
+    auto mostradas = caixas();
+    ASSERT_EQ(mostradas.size(), 1);
+    EXPECT_EQ(mostradas[0].icon, Dialogs::Icon::Error);
+    EXPECT_TRUE(mostradas[0].text.startsWith("O registro não foi gravado!\n")) << mostradas[0].text.toStdString();
+    EXPECT_TRUE(mostradas[0].text.contains("PK_CLIENTES")) << mostradas[0].text.toStdString();
+    EXPECT_TRUE(F_Clientes->EmInclusao());
+    EXPECT_EQ(tabela()->state(), Dataset::State::Insert);
+    EXPECT_EQ(codigo()->text(), "NOV");
+    EXPECT_EQ(campo("DBEditRAZAOSOC")->text(), "NOVA");
+    EXPECT_EQ(campo("DBEditALUGUEL")->text(), "0001");
+
+    // A character the database's character set cannot hold is refused with its reason too.
+    escreve("EditCODIGO", QStringLiteral("NV2"));
+    escreve("DBEditENDERECO", QStringLiteral("Łódź"));
+    clica(w("ButGravar"));
+    mostradas = caixas();
+    ASSERT_EQ(mostradas.size(), 1);
+    EXPECT_TRUE(mostradas[0].text.startsWith("O registro não foi gravado!\nO texto contém um caractere "
+                                             "que o banco de dados não aceita."))
+        << mostradas[0].text.toStdString();
+    EXPECT_EQ(campo("DBEditENDERECO")->text(), QStringLiteral("Łódź"));
+    EXPECT_EQ(gravados(), QList<QVariantList>({linha("NOV", "DO OUTRO")}));
+
+    escreve("DBEditENDERECO", QStringLiteral("Lodz"));
+    clica(w("ButGravar"));
+    EXPECT_TRUE(textos().isEmpty());
+    EXPECT_EQ(gravados("CODIGO, RAZAOSOC, COALESCE(ENDERECO, '-')"),
+              QList<QVariantList>({{"NOV", "DO OUTRO", "-"}, {"NV2", "NOVA", "Lodz"}}));
+    EXPECT_FALSE(F_Clientes->EmEntrada());
+}
+
+TEST_F(ClientesTest, FecharDuranteAInclusaoNaoGravaNada)
+{
+    cliente("AAA", "ALFA");
+    abre();
+    clica(w("ButIncluir"));
+    digita("BBB");
+    escreve("DBEditRAZAOSOC", QStringLiteral("PERDIDO"));
+    clica(w("ButFechar"));
+    processaExclusoes();
+    EXPECT_EQ(F_Clientes, nullptr);
+    EXPECT_TRUE(textos().isEmpty());
+    EXPECT_EQ(tabela()->state(), Dataset::State::Browse);
+    EXPECT_EQ(tabela()->recordCount(), 1);
+    EXPECT_EQ(gravados(), QList<QVariantList>({linha("AAA", "ALFA")}));
+}
+
+TEST_F(ClientesTest, AbrePeloComandoDoMenuComOsTextosDaJanela)
+{
+    cliente("BBB", "BETA");
+    cliente("AAA", "ALFA");
+    listaDeTipos("MENSAL\n");
+    entra();
+    QAction *comando = menu->findChild<QAction *>(QStringLiteral("Clientes2"));
+    ASSERT_TRUE(comando);
+    EXPECT_TRUE(comando->isEnabled());
+    EXPECT_TRUE(menu->findChild<QAction *>(QStringLiteral("actButClientes"))->isEnabled());
+    comando->trigger();
+    ASSERT_TRUE(F_Clientes);
+    EXPECT_EQ(menu->mdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(menu->mdiArea()->activeSubWindow()->widget(), F_Clientes);
+    EXPECT_EQ(F_Clientes->windowTitle(), "Clientes");
+    EXPECT_EQ(paginas()->currentIndex(), 0);
+    EXPECT_EQ(paginas()->tabText(0), "&Cadastro");
+    EXPECT_EQ(paginas()->tabText(1), "&Listagem");
+    EXPECT_EQ(tabela()->indexFieldNames(), "CODIGO");
+    EXPECT_EQ(TotalRegistros, 2);
+    EXPECT_EQ(codigo()->text(), "AAA");
+    EXPECT_EQ(campo("DBEditRAZAOSOC")->text(), "ALFA");
+    EXPECT_TRUE(w("ButIncluir")->hasFocus());
+    EXPECT_EQ(itens("DBComboBoxTIPO_COBRANCA"), QStringList({"MENSAL"}));
+    EXPECT_EQ(lista("DBComboBoxTIPO_COBRANCA")->currentIndex(), -1);  // ALFA has no type
+    EXPECT_EQ(itens("DBComboBoxESTADO").size(), 27);
+    EXPECT_EQ(itens("DBComboBoxESTADO").first(), "AC");
+    EXPECT_FALSE(lista("DBComboBoxESTADO")->isEditable());
+
+    // Opened again while browsing: prepared again, in code order on the first record.
+    TF_Clientes *janela = F_Clientes;
+    clica(controle(F_Clientes, "RadioGroupORDEMNome"));
+    clica(controle(F_Clientes, "DBNavegadorUltimo"));
+    paginas()->setCurrentIndex(1);
+    comando->trigger();
+    EXPECT_EQ(F_Clientes, janela);
+    EXPECT_EQ(paginas()->currentIndex(), 0);
+    EXPECT_TRUE(controle<QRadioButton>(F_Clientes, "RadioGroupORDEMCodigo")->isChecked());
+    EXPECT_EQ(codigo()->text(), "AAA");
+
+    struct Texto { const char *controle; const char *dica; };
+    const Texto dicas[] = {
+        {"ButIncluir", "Prepara formulário para inclusão de dados"},
+        {"ButGravar", "Grava os dados digitados"},
+        {"ButCancelar", "Cancela os dados digitados "},
+        {"ButEditar", "Edita o registro selecionado "},
+        {"ButExcluir", "Exclui o registro selecionado "},
+        {"ButLocalizar", "Localiza registro de acordo com a ordenação"},
+        {"ButFechar", "Fecha o formulário"},
+        {"ButValores", "Acessa formulário de Valores de Honorários"},
+        {"RadioGroupORDEM", "Ordena a exibição dos dados no formulário"},
+    };
+    for (const Texto &t : dicas)
+        EXPECT_EQ(w(t.controle)->toolTip(), t.dica) << t.controle;
+    EXPECT_EQ(controle<QPushButton>(F_Clientes, "ButLocalizar")->text(), "&Procurar");
+    EXPECT_EQ(controle<QGroupBox>(F_Clientes, "RadioGroupORDEM")->title(), " Ordenação ");
+
+    tecla(Qt::Key_F1);
+    tecla(Qt::Key_F5);
+    EXPECT_EQ(RecordingPlatform::instance().takeCalls(), QStringList({"help 10", "calculator"}));
+}
+
+TEST_F(ClientesTest, BotaoDeValoresAbreAJanelaDeValoresComoEsta)
+{
+    valor("0001", 100);
+    valor("0002", 200);
+    abre();
+    clica(w("ButIncluir"));
+    clica(w("ButValores"));
+    ASSERT_TRUE(F_Valores);
+    TF_Valores *valores = F_Valores;
+    EXPECT_EQ(menu->mdiArea()->subWindowList().size(), 2);
+    EXPECT_EQ(menu->mdiArea()->activeSubWindow()->widget(), F_Valores);
+    // Not the preparation of the main window's command: empty fields, first page.
+    EXPECT_EQ(controle<QLineEdit>(F_Valores, "EditCODIGO_HO")->text(), "");
+    EXPECT_EQ(controle<QTabWidget>(F_Valores, "PageControl1")->currentIndex(), 0);
+    // The client's entry waits meanwhile.
+    EXPECT_TRUE(F_Clientes->EmInclusao());
+    EXPECT_EQ(tabela()->state(), Dataset::State::Insert);
+
+    // Open already: brought forward, the same window.
+    menu->mdiArea()->setActiveSubWindow(menu->mdiArea()->subWindowList().first());
+    clica(w("ButValores"));
+    EXPECT_EQ(F_Valores, valores);
+    EXPECT_EQ(menu->mdiArea()->subWindowList().size(), 2);
+    EXPECT_EQ(menu->mdiArea()->activeSubWindow()->widget(), F_Valores);
+}
+
 } // namespace
