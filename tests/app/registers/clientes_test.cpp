@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -586,6 +587,14 @@ TEST_F(ClientesTest, TiposDeCobrancaDoArquivoComESemMarcaDeOrdem)
         EXPECT_EQ(itens("DBComboBoxTIPO_COBRANCA"), c.tipos);
     }
     EXPECT_TRUE(textos().isEmpty());
+
+    // A list that is there but cannot be read is told, not taken for an empty one.
+    ASSERT_TRUE(QDir(pasta.path()).mkdir(QStringLiteral("tabelatipocobranca.txt")));
+    menu->Clientes2Click();
+    const QStringList mensagens = textos();
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens[0].startsWith("Não foi possível ler o arquivo ")) << mensagens[0].toStdString();
+    EXPECT_TRUE(itens("DBComboBoxTIPO_COBRANCA").isEmpty());
 }
 
 TEST_F(ClientesTest, GravacaoRecusadaDizOMotivoEMantemODigitado)
