@@ -33,12 +33,6 @@ TF_Clientes::TF_Clientes(QWidget *parent) : RegisterForm(parent), ui(new Ui::F_C
     partes.codigo = ui->EditCODIGO;
     partes.grupoEntrada = ui->GroupBox1;
     partes.primeiroCampo = ui->DBEditRAZAOSOC;
-    partes.incluir = ui->ButIncluir;
-    partes.gravar = ui->ButGravar;
-    partes.cancelar = ui->ButCancelar;
-    partes.editar = ui->ButEditar;
-    partes.excluir = ui->ButExcluir;
-    partes.fechar = ui->ButFechar;
     partes.grade = ui->DBGrid1;  // every column, titled by the field labels
     partes.dependentes = {ui->ButLocalizar, ui->DBNavegador};
     partes.contextoAjuda = 10;

@@ -22,12 +22,6 @@ TF_Historic::TF_Historic(QWidget *parent) : RegisterForm(parent), ui(new Ui::F_H
     partes.codigo = ui->EditCODIGO_HIS;
     partes.grupoEntrada = ui->GroupBox2;
     partes.primeiroCampo = ui->EditHISTORICO;
-    partes.incluir = ui->ButIncluir;
-    partes.gravar = ui->ButGravar;
-    partes.cancelar = ui->ButCancelar;
-    partes.editar = ui->ButEditar;
-    partes.excluir = ui->ButExcluir;
-    partes.fechar = ui->ButFechar;
     partes.grade = ui->DBGridHistorico;
     partes.titulos = {QStringLiteral("Cód."), QStringLiteral("Descrição do Histórico")};
     partes.dependentes = {ui->GroupBox1};

@@ -30,12 +30,6 @@ TF_Valores::TF_Valores(QWidget *parent) : RegisterForm(parent), ui(new Ui::F_Val
     partes.codigo = ui->EditCODIGO_HO;
     partes.grupoEntrada = ui->GroupBox2;
     partes.primeiroCampo = ui->EditVR_HONORA;
-    partes.incluir = ui->ButIncluir;
-    partes.gravar = ui->ButGravar;
-    partes.cancelar = ui->ButCancelar;
-    partes.editar = ui->ButEditar;
-    partes.excluir = ui->ButExcluir;
-    partes.fechar = ui->ButFechar;
     partes.grade = ui->DBGridValores;
     partes.titulos = {partes.dataset->field(codigoHo).displayLabel(), QStringLiteral("Valor")};
     partes.dependentes = {ui->GroupBox1};

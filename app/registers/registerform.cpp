@@ -40,13 +40,24 @@ void RegisterForm::configura(const Partes &partes)
 {
     m_partes = partes;
     m_dataset = partes.dataset;
+    const auto botao = [this](QAbstractButton *&b, const char *nome) {
+        if (!b)
+            b = findChild<QAbstractButton *>(QString::fromLatin1(nome));
+        Q_ASSERT_X(b, "RegisterForm::configura", nome);
+    };
+    botao(m_partes.incluir, "ButIncluir");
+    botao(m_partes.gravar, "ButGravar");
+    botao(m_partes.cancelar, "ButCancelar");
+    botao(m_partes.editar, "ButEditar");
+    botao(m_partes.excluir, "ButExcluir");
+    botao(m_partes.fechar, "ButFechar");
 
-    connect(partes.incluir, &QAbstractButton::clicked, this, &RegisterForm::ButIncluirClick);
-    connect(partes.gravar, &QAbstractButton::clicked, this, &RegisterForm::ButGravarClick);
-    connect(partes.cancelar, &QAbstractButton::clicked, this, &RegisterForm::ButCancelarClick);
-    connect(partes.editar, &QAbstractButton::clicked, this, &RegisterForm::ButEditarClick);
-    connect(partes.excluir, &QAbstractButton::clicked, this, &RegisterForm::ButExcluirClick);
-    connect(partes.fechar, &QAbstractButton::clicked, this, &RegisterForm::ButFecharClick);
+    connect(m_partes.incluir, &QAbstractButton::clicked, this, &RegisterForm::ButIncluirClick);
+    connect(m_partes.gravar, &QAbstractButton::clicked, this, &RegisterForm::ButGravarClick);
+    connect(m_partes.cancelar, &QAbstractButton::clicked, this, &RegisterForm::ButCancelarClick);
+    connect(m_partes.editar, &QAbstractButton::clicked, this, &RegisterForm::ButEditarClick);
+    connect(m_partes.excluir, &QAbstractButton::clicked, this, &RegisterForm::ButExcluirClick);
+    connect(m_partes.fechar, &QAbstractButton::clicked, this, &RegisterForm::ButFecharClick);
 
     // In the browse state the entry fields always show the current record, however it moved.
     connect(m_dataset, &Dataset::currentChanged, this, &RegisterForm::AcompanhaRegistro);
@@ -59,13 +70,13 @@ void RegisterForm::configura(const Partes &partes)
     }
 
     m_teclas = FormKeys::attach(this);
-    m_teclas->enterAsTab().cancelButton(partes.cancelar).calculator();
+    m_teclas->enterAsTab().cancelButton(m_partes.cancelar).calculator();
     if (partes.contextoAjuda >= 0)
         m_teclas->helpContext(partes.contextoAjuda);
 
     // The design state.
     partes.grupoEntrada->setEnabled(false);
-    partes.gravar->setEnabled(false);
+    m_partes.gravar->setEnabled(false);
     DesabilitaCodigo();
 }
 

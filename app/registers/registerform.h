@@ -42,9 +42,11 @@ public:
         QLineEdit *codigo = nullptr;      // the plain code field, bound to nothing
         QWidget *grupoEntrada = nullptr;  // the entry group, off outside the entry state
         QWidget *primeiroCampo = nullptr; // the focus at Editar
+        // The six buttons; left empty, they are the window's ButIncluir, ButGravar,
+        // ButCancelar (also Esc), ButEditar, ButExcluir and ButFechar.
         QAbstractButton *incluir = nullptr;
         QAbstractButton *gravar = nullptr;
-        QAbstractButton *cancelar = nullptr;  // also Esc
+        QAbstractButton *cancelar = nullptr;
         QAbstractButton *editar = nullptr;
         QAbstractButton *excluir = nullptr;
         QAbstractButton *fechar = nullptr;
