@@ -1,7 +1,7 @@
 // The client register: bound fields, the CNPJ mask and check, the fee code and its list,
 // the billing types from the list file, the search, the navigator, the reference check
 // before a delete, and the register pattern as this window uses it.
-#include "registertest.h"
+#include "programtest.h"
 
 #include "dataset.h"
 #include "fClientes.h"

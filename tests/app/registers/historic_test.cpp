@@ -1,6 +1,6 @@
 // The history code window and, through it, the register pattern: states, include, save,
 // cancel, edit, delete, the code field, keys, closing and opening again.
-#include "registertest.h"
+#include "programtest.h"
 
 #include "dataset.h"
 #include "fFunc.h"

@@ -1,6 +1,6 @@
 // The fee value window: its register page on the shared pattern, amounts in the Brazilian
 // format, and the readjustment of chosen values by a percentage.
-#include "registertest.h"
+#include "programtest.h"
 
 #include "dataset.h"
 #include "editvalor.h"

@@ -10,6 +10,7 @@
 #include "programa.h"
 #include "recordingplatform.h"
 #include "scripteddialogs.h"
+#include "programtest.h"
 #include "testdatabase.h"
 
 #include <QApplication>
@@ -30,26 +31,13 @@ namespace {
 
 const QString bancoIndisponivel = TF_Menu::MensagemBancoIndisponivel();
 
-class ShellTest : public ::testing::Test
+class ShellTest : public ProgramTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(pasta.isValid());
-        Programa::reinicia();
-        Programa::defineDiretorio(pasta.path());
-        ConnectionSettings conexao = banco.settings();
-        conexao.write(Programa::arquivoIni());
+        ProgramTest::SetUp();
         QCoreApplication::setApplicationName(QStringLiteral("ZORV Cobrança de Honorários"));
-    }
-
-    void TearDown() override
-    {
-        senha.reset();
-        menu.reset();
-        delete F_Tabelas;
-        Programa::defineDiretorio({});
-        Programa::reinicia();
     }
 
     void executa(const QString &sql)
@@ -69,20 +57,10 @@ protected:
                     .arg(senhaUsuario, nome, nivel, preferencias));
     }
 
-    // The main block: the main window hidden, then the login window, shown.
-    void inicia()
-    {
-        menu = std::make_unique<TF_Menu>();
-        senha = std::make_unique<TF_Senha>();
-        if (!Programa::encerrado()) {
-            senha->show();
-            QApplication::setActiveWindow(senha.get());
-        }
-    }
-
     QLineEdit *campo(const char *nome) { return senha->findChild<QLineEdit *>(nome); }
 
-    void entra(const QString &usuario, const QString &senhaDigitada)
+    // Types name and password as the user does, then presses Ok.
+    void digitaLogin(const QString &usuario, const QString &senhaDigitada)
     {
         campo("Edit_Usuario")->clear();
         campo("Password")->clear();
@@ -90,13 +68,6 @@ protected:
         QTest::keyClicks(campo("Password"), senhaDigitada);
         senha->findChild<QPushButton *>("ButOK")->click();
     }
-
-    QStringList textos() { return ScriptedDialogs::instance().takeTexts(); }
-
-    QTemporaryDir pasta;
-    TestDatabase banco;
-    std::unique_ptr<TF_Menu> menu;
-    std::unique_ptr<TF_Senha> senha;
 };
 
 TEST_F(ShellTest, SemArquivoDeConfiguracaoOProgramaTermina)
@@ -118,7 +89,7 @@ TEST_F(ShellTest, BancoQueNaoAbreMostraOMotivoETermina)
     conexao.database = pasta.path() + QStringLiteral("/NAOEXISTE.FDB");
     conexao.write(Programa::arquivoIni());
     inicia();
-    entra("ANA", "X");
+    digitaLogin("ANA", "X");
     const QStringList mensagens = textos();
     ASSERT_EQ(mensagens.size(), 1);
     EXPECT_TRUE(mensagens[0].startsWith(bancoIndisponivel + QLatin1Char(' ')));
@@ -164,7 +135,7 @@ TEST_F(ShellTest, LoginPorNomeESenha)
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.usuario) + "/" + c.senha);
         inicia();
-        entra(c.usuario, c.senha);
+        digitaLogin(c.usuario, c.senha);
         if (c.admitido) {
             EXPECT_TRUE(textos().isEmpty());
             EXPECT_TRUE(menu->isVisible());
@@ -193,21 +164,21 @@ TEST_F(ShellTest, TresTentativasECamposVaziosNaoContam)
     inicia();
     const QString invalido = QStringLiteral("Nome de usuário ou senha inválida! Falta(m) %1 tentativa(s) \nDigite novamente...");
 
-    entra("MARIA", "ERRADA");
+    digitaLogin("MARIA", "ERRADA");
     EXPECT_EQ(textos(), QStringList({invalido.arg("duas")}));
     EXPECT_TRUE(campo("Password")->hasFocus());
 
-    entra("", "ABC123");
+    digitaLogin("", "ABC123");
     EXPECT_EQ(textos(), QStringList({"Necessário informar o nome de usuário!"}));
     EXPECT_TRUE(campo("Edit_Usuario")->hasFocus());
-    entra("MARIA", "");
+    digitaLogin("MARIA", "");
     EXPECT_EQ(textos(), QStringList({"Necessário informar a senha de usuário!"}));
 
-    entra("MARIA", "OUTRA");
+    digitaLogin("MARIA", "OUTRA");
     EXPECT_EQ(textos(), QStringList({invalido.arg("uma")}));
     EXPECT_FALSE(Programa::encerrado());
 
-    entra("MARIA", "MAIS");
+    digitaLogin("MARIA", "MAIS");
     EXPECT_EQ(textos(), QStringList({"Número de tentativas esgotado!"}));
     EXPECT_TRUE(Programa::encerrado());
     EXPECT_FALSE(menu->isVisible());
@@ -246,7 +217,7 @@ TEST_F(ShellTest, UsuarioFuncionalNaoAbreUsuariosESenhas)
 {
     cadastraUsuario("ABC123", "MARIA", "Funcional");
     inicia();
-    entra("MARIA", "ABC123");
+    digitaLogin("MARIA", "ABC123");
     RecordingPlatform::instance().takeCalls();
     menu->UsurioseSenhas1Click();
     EXPECT_EQ(textos(), QStringList({"Seu nível de usuário não permite o acesso!"}));
@@ -264,7 +235,7 @@ TEST_F(ShellTest, LegendaEBarraDeStatus)
     executa("INSERT INTO PARA_SIS (K_PROPRIET) VALUES ('Escritório Conceição & Filhos')");
     cadastraUsuario("ABC123", "MARIA", "Funcional");
     inicia();
-    entra("MARIA", "ABC123");
+    digitaLogin("MARIA", "ABC123");
     EXPECT_EQ(menu->windowTitle(), "Escritório Conceição & Filhos");
     EXPECT_EQ(NomeEmpresa, "Escritório Conceição & Filhos");
     EXPECT_EQ(menu->findChild<QLabel *>("PainelUsuario")->text(), "Usuário(a): MARIA");
@@ -296,7 +267,7 @@ TEST_F(ShellTest, PreferenciasDeTamanhoDaJanelaPrincipal)
         const QString nome = QStringLiteral("USUARIO%1").arg(++n);
         cadastraUsuario(QStringLiteral("SEN%1").arg(n), nome, "Funcional", c.preferencias);
         inicia();
-        entra(nome, QStringLiteral("SEN%1").arg(n));
+        digitaLogin(nome, QStringLiteral("SEN%1").arg(n));
         RecordingPlatform::instance().takeCalls();
         EXPECT_EQ(menu->isMaximized(), c.maximizada);
         if (!c.maximizada) {
@@ -314,7 +285,7 @@ TEST_F(ShellTest, JanelasInternasAjustadasEMaximizadas)
 {
     cadastraUsuario("ABC123", "MARIA", "Funcional", "'N', 'N', 'S', 700, 1000");
     inicia();
-    entra("MARIA", "ABC123");
+    digitaLogin("MARIA", "ABC123");
     RecordingPlatform::instance().takeCalls();
     ASSERT_EQ(menu->frameGeometry().size(), QSize(1000, 700));
     QMdiSubWindow *primeira = menu->AdicionaJanela(new QWidget);
@@ -378,7 +349,7 @@ TEST_F(ShellTest, ComandosQueSaemDoPrograma)
     EXPECT_EQ(mensagens[1], "A página da web não pode ser carregada!");
 
     // Commands of windows not built yet stay disabled; the others work.
-    EXPECT_FALSE(menu->findChild<QAction *>("Clientes2")->isEnabled());
+    EXPECT_TRUE(menu->findChild<QAction *>("Clientes2")->isEnabled());
     EXPECT_FALSE(menu->findChild<QAction *>("actButBackup")->isEnabled());
     EXPECT_TRUE(menu->findChild<QAction *>("Calculadora1")->isEnabled());
     EXPECT_EQ(menu->findChild<QAction *>("Sair1")->shortcut(), QKeySequence(Qt::Key_F12));
@@ -420,7 +391,7 @@ TEST_F(ShellTest, BaseDeDemonstracaoAbreComSeusDados)
     ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
 
     inicia();
-    entra("GERENTE", "GER123");
+    digitaLogin("GERENTE", "GER123");
     RecordingPlatform::instance().takeCalls();
     ASSERT_TRUE(textos().isEmpty());
     EXPECT_EQ(NivelAtual, "Gerencial");

@@ -15,9 +15,10 @@
 #include <memory>
 
 // The program as its user finds it: a fresh embedded database, Kelvanor.ini in a folder of
-// its own, the main window with its openers, and a user logged in. A test writes its rows
-// first (inserir), then logs in (entra), which opens the tables.
-class RegisterTest : public ::testing::Test
+// its own, the main window with its openers and the login window. A test writes its rows
+// first (inserir), then starts the program (inicia) and logs in (entra), which opens the
+// tables.
+class ProgramTest : public ::testing::Test
 {
 protected:
     void SetUp() override;
@@ -28,8 +29,12 @@ protected:
     // The rows of a statement read through a new connection: what another user finds.
     QList<QVariantList> linhas(const QString &sql);
 
-    // Logs ANA in, as the login window does; the main window is then active.
-    void entra();
+    // The main block: the main window, hidden, with its openers, then the login window,
+    // shown unless the program has already ended.
+    void inicia();
+    // Starts the program and logs the user in, as the login window does; the main window
+    // is then active.
+    void entra(const QString &usuario, const QString &senhaUsuario);
 
     // Runs the deletions that closed windows left for the event loop.
     static void processaExclusoes();
@@ -56,4 +61,12 @@ protected:
     TestDatabase banco;
     std::unique_ptr<TF_Menu> menu;
     std::unique_ptr<TF_Senha> senha;
+};
+
+// The register windows' tests: ANA, "Funcional", is registered and logs in with entra().
+class RegisterTest : public ProgramTest
+{
+protected:
+    void SetUp() override;
+    void entra() { ProgramTest::entra(QStringLiteral("ANA"), QStringLiteral("ABC123")); }
 };

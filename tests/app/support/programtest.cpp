@@ -1,4 +1,4 @@
-#include "registertest.h"
+#include "programtest.h"
 
 #include "connectionsettings.h"
 #include "fFunc.h"
@@ -17,18 +17,23 @@
 #include <QSqlRecord>
 #include <QTest>
 
-void RegisterTest::SetUp()
+void ProgramTest::SetUp()
 {
     ASSERT_TRUE(pasta.isValid());
     Programa::reinicia();
     Programa::defineDiretorio(pasta.path());
     banco.settings().write(Programa::arquivoIni());
+}
+
+void RegisterTest::SetUp()
+{
+    ProgramTest::SetUp();
     inserir(QStringLiteral("PSWZORV"), {QStringLiteral("SENHAUSUARIO"), QStringLiteral("NOMEUSUARIO"),
                                         QStringLiteral("NIVELUSUARIO")},
             {QStringLiteral("ABC123"), QStringLiteral("ANA"), QStringLiteral("Funcional")});
 }
 
-void RegisterTest::TearDown()
+void ProgramTest::TearDown()
 {
     processaExclusoes();
     senha.reset();
@@ -39,7 +44,7 @@ void RegisterTest::TearDown()
     Programa::reinicia();
 }
 
-void RegisterTest::inserir(const QString &tabela, const QStringList &colunas,
+void ProgramTest::inserir(const QString &tabela, const QStringList &colunas,
                            const QVariantList &valores)
 {
     QSqlDatabase db = banco.open();
@@ -57,7 +62,7 @@ void RegisterTest::inserir(const QString &tabela, const QStringList &colunas,
     db.commit();
 }
 
-QList<QVariantList> RegisterTest::linhas(const QString &sql)
+QList<QVariantList> ProgramTest::linhas(const QString &sql)
 {
     QSqlDatabase db = banco.open();
     QSqlQuery query(db);
@@ -75,35 +80,43 @@ QList<QVariantList> RegisterTest::linhas(const QString &sql)
     return resultado;
 }
 
-void RegisterTest::entra()
+void ProgramTest::inicia()
 {
     menu = std::make_unique<TF_Menu>();
     RegistraJanelas(menu.get());
     senha = std::make_unique<TF_Senha>();
-    senha->show();
-    senha->findChild<QLineEdit *>(QStringLiteral("Edit_Usuario"))->setText(QStringLiteral("ANA"));
-    senha->findChild<QLineEdit *>(QStringLiteral("Password"))->setText(QStringLiteral("ABC123"));
+    if (!Programa::encerrado()) {
+        senha->show();
+        QApplication::setActiveWindow(senha.get());
+    }
+}
+
+void ProgramTest::entra(const QString &usuario, const QString &senhaUsuario)
+{
+    inicia();
+    senha->findChild<QLineEdit *>(QStringLiteral("Edit_Usuario"))->setText(usuario);
+    senha->findChild<QLineEdit *>(QStringLiteral("Password"))->setText(senhaUsuario);
     senha->findChild<QPushButton *>(QStringLiteral("ButOK"))->click();
     ASSERT_TRUE(menu->isVisible()) << textos().join(QLatin1Char('\n')).toStdString();
-    ASSERT_EQ(UsuarioAtual, QStringLiteral("ANA"));
+    ASSERT_EQ(UsuarioAtual, usuario);
     RecordingPlatform::instance().takeCalls();  // the welcome beep
     QApplication::setActiveWindow(menu.get());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.get()));
 }
 
-void RegisterTest::processaExclusoes()
+void ProgramTest::processaExclusoes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }
 
-void RegisterTest::clica(QWidget *controle)
+void ProgramTest::clica(QWidget *controle)
 {
     ASSERT_TRUE(controle);
     QTest::mouseClick(controle, Qt::LeftButton);
 }
 
-void RegisterTest::digita(const QString &texto)
+void ProgramTest::digita(const QString &texto)
 {
     for (const QChar c : texto) {
         if (c.unicode() < 128)
@@ -113,12 +126,12 @@ void RegisterTest::digita(const QString &texto)
     }
 }
 
-void RegisterTest::tecla(int key)
+void ProgramTest::tecla(int key)
 {
     QTest::keyClick(foco(), Qt::Key(key));
 }
 
-QWidget *RegisterTest::foco()
+QWidget *ProgramTest::foco()
 {
     return QApplication::focusWidget();
 }
