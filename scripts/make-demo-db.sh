@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the embedded demonstration database in the given folder (the programs' folder):
 # the schema of sql/ and the data of scripts/demo-data.sql, then a Kelvanor.ini pointing at
-# it with an empty Server, so Zorv opens it with the embedded engine.
+# it with an empty Server, so Zorv opens it with the embedded engine, and a list of billing
+# types (tabelatipocobranca.txt) when there is none.
 # Usage: make-demo-db.sh BIN_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -22,6 +23,10 @@ rm -f "$db"
   echo "COMMIT;"
   cat "$here/demo-data.sql"
 } | isql-fb -q -bail -ch UTF8 >/dev/null
+
+# The billing types the demo's clients use; a list the office already keeps stays.
+types="$bindir/tabelatipocobranca.txt"
+[ -f "$types" ] || printf '%s\n' "Mensal" "Trimestral" "Semestral" "Anual" > "$types"
 
 # The settings file as Kelvanor writes it: six lines, CR LF, Windows-1252, owner-only.
 umask 077

@@ -272,8 +272,13 @@ void TF_Menu::AjustaMDIChildMax()
 QMdiSubWindow *TF_Menu::AdicionaJanela(QWidget *janela)
 {
     janela->setAttribute(Qt::WA_DeleteOnClose);
+    const QSize desenho = janela->size().expandedTo(janela->minimumSizeHint());
     QMdiSubWindow *sub = ui->MdiArea->addSubWindow(janela);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // The inner window grows from the size its layout asks for toward its form's design
+    // size, its frame around it, as far as the frame's area has room.
+    const QSize inteira = desenho.grownBy(sub->contentsMargins());  // title bar and borders
+    sub->resize(inteira.boundedTo(ui->MdiArea->viewport()->size()).expandedTo(sub->size()));
     sub->setWindowIcon(windowIcon());
     AjustaMDIChild();
     AjustaMDIChildMax();

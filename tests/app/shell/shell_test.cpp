@@ -400,11 +400,16 @@ TEST_F(ShellTest, BaseDeDemonstracaoAbreComSeusDados)
     EXPECT_EQ(F_Tabelas->TbValores->recordCount(), 4);
     EXPECT_EQ(F_Tabelas->TbUsuarios->recordCount(), 2);
     EXPECT_EQ(menu->windowTitle(), "Escritório Contábil Exemplo Ltda");
+    // Every client's billing type is one of the list the demo puts beside the program.
+    QFile tipos(pasta.filePath("tabelatipocobranca.txt"));
+    ASSERT_TRUE(tipos.open(QIODevice::ReadOnly));
+    const QStringList listaDeTipos = QString::fromUtf8(tipos.readAll()).split('\n', Qt::SkipEmptyParts);
     // Every client's CNPJ is valid and every bill's client exists.
     Dataset *clientes = F_Tabelas->TbClientes;
     for (int linha = 0; linha < clientes->recordCount(); ++linha) {
         clientes->setCurrentRow(linha);
         EXPECT_TRUE(ValidaCNPJ(clientes->fieldValue("CGC").toString()));
+        EXPECT_TRUE(listaDeTipos.contains(clientes->fieldValue("TIPO_COBRANCA").toString()));
     }
     Dataset *cobranca = F_Tabelas->TbCobranca;
     for (int linha = 0; linha < cobranca->recordCount(); ++linha) {

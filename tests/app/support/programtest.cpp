@@ -10,6 +10,8 @@
 #include "recordingplatform.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlError>
@@ -113,7 +115,11 @@ void ProgramTest::processaExclusoes()
 void ProgramTest::clica(QWidget *controle)
 {
     ASSERT_TRUE(controle);
-    QTest::mouseClick(controle, Qt::LeftButton);
+    // Radio and check buttons take clicks on their indicator and text only, not on the
+    // free width a layout gives them.
+    const bool indicador = qobject_cast<QRadioButton *>(controle) || qobject_cast<QCheckBox *>(controle);
+    QTest::mouseClick(controle, Qt::LeftButton, Qt::NoModifier,
+                      indicador ? QPoint(6, controle->height() / 2) : QPoint());
 }
 
 void ProgramTest::digita(const QString &texto)
