@@ -104,9 +104,9 @@ QString DataPorExtenso(const QDate &data)
 
 QString NumeroComZeros(int numero, int digitos)
 {
-    if (numero < 0)
-        return QLatin1Char('-') + NumeroComZeros(-numero, digitos - 1);
-    return QStringLiteral("%1").arg(numero, digitos, 10, QLatin1Char('0'));
+    // As "%.*d" does: the sign, then at least that many digits.
+    const QString algarismos = QString::number(qAbs(qint64(numero))).rightJustified(digitos, QLatin1Char('0'));
+    return numero < 0 ? QLatin1Char('-') + algarismos : algarismos;
 }
 
 QString CompletaZerosEsquerda(int tamanho, const QString &texto)

@@ -216,26 +216,30 @@ void TF_Menu::CarregaDadosFormMenu()
 
 bool TF_Menu::preferenciasDoUsuario() const
 {
-    return F_Tabelas && F_Tabelas->TbUsuarios->locate({QStringLiteral("NOMEUSUARIO")}, {UsuarioAtual});
+    return !preferencia("NOMEUSUARIO").isNull();
 }
 
-QString TF_Menu::preferencia(const char *campo) const
+QVariant TF_Menu::preferencia(const char *campo) const
 {
-    return F_Tabelas->TbUsuarios->fieldValue(QString::fromLatin1(campo)).toString();
+    // Read without moving TbUsuarios: the users window may be showing or editing another row.
+    if (!F_Tabelas)
+        return {};
+    return F_Tabelas->TbUsuarios->lookup(QStringLiteral("NOMEUSUARIO"), UsuarioAtual,
+                                         QString::fromLatin1(campo));
 }
 
 void TF_Menu::AjustaMDIForm()
 {
     if (!preferenciasDoUsuario())
         return;
-    const QString maximizada = preferencia("FORM_MAX");
+    const QString maximizada = preferencia("FORM_MAX").toString();
     if (maximizada == QLatin1String("S")) {
         showMaximized();
     } else {
         showNormal();
         if (maximizada == QLatin1String("N")) {
-            const QVariant altura = F_Tabelas->TbUsuarios->fieldValue(QStringLiteral("FORM_ALTURA"));
-            const QVariant largura = F_Tabelas->TbUsuarios->fieldValue(QStringLiteral("FORM_LARGURA"));
+            const QVariant altura = preferencia("FORM_ALTURA");
+            const QVariant largura = preferencia("FORM_LARGURA");
             // The stored sizes are the window's outer ones, frame included.
             const QSize moldura = frameGeometry().size() - size();
             resize(largura.isNull() ? width() : largura.toInt() - moldura.width(),
@@ -249,7 +253,7 @@ void TF_Menu::AjustaMDIForm()
 
 void TF_Menu::AjustaMDIChild()
 {
-    const bool ajusta = preferenciasDoUsuario() && preferencia("FORM_CHILD_AJUST") == QLatin1String("S");
+    const bool ajusta = preferenciasDoUsuario() && preferencia("FORM_CHILD_AJUST").toString() == QLatin1String("S");
     const QSize externo = frameGeometry().size();
     for (QMdiSubWindow *janela : ui->MdiArea->subWindowList()) {
         janela->showNormal();
@@ -260,7 +264,7 @@ void TF_Menu::AjustaMDIChild()
 
 void TF_Menu::AjustaMDIChildMax()
 {
-    const bool maximiza = preferenciasDoUsuario() && preferencia("FORM_CHILD_MAX") == QLatin1String("S");
+    const bool maximiza = preferenciasDoUsuario() && preferencia("FORM_CHILD_MAX").toString() == QLatin1String("S");
     for (QMdiSubWindow *janela : ui->MdiArea->subWindowList()) {
         if (maximiza)
             janela->showMaximized();

@@ -78,8 +78,9 @@ private:
     void abreSeparada(Janela janela);
     void atualizaAbridores();
     void preencheMenuJanelas();
-    bool preferenciasDoUsuario() const;  // moves TbUsuarios to the user's row
-    QString preferencia(const char *campo) const;
+    // The logged-in user's row of PSWZORV, found by name.
+    bool preferenciasDoUsuario() const;
+    QVariant preferencia(const char *campo) const;
     void abrePagina(const QUrl &url);
 
     Ui::F_Menu *ui;

@@ -47,6 +47,7 @@ TEST(Textos, PreenchimentoComZeros)
     EXPECT_EQ(NumeroComZeros(42, 4), "0042");
     EXPECT_EQ(NumeroComZeros(123456, 4), "123456");
     EXPECT_EQ(NumeroComZeros(0, 2), "00");
+    EXPECT_EQ(NumeroComZeros(-5, 4), "-0005");
 }
 
 TEST(Textos, CompletaDireita)

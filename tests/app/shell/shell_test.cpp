@@ -295,6 +295,15 @@ TEST_F(ShellTest, JanelasInternasAjustadasEMaximizadas)
         EXPECT_FALSE(janela->isMaximized());
     }
 
+    // The preferences are read without moving TbUsuarios, also while another window is
+    // editing a user there.
+    Dataset *usuarios = F_Tabelas->TbUsuarios;
+    usuarios->edit();
+    QMdiSubWindow *terceira = menu->AdicionaJanela(new QWidget);
+    EXPECT_EQ(terceira->geometry(), QRect(0, 0, 970, 530));
+    EXPECT_EQ(usuarios->state(), Dataset::State::Edit);
+    usuarios->cancel();
+
     // With FORM_CHILD_MAX "S" as well, they end maximized.
     executa("UPDATE PSWZORV SET FORM_CHILD_MAX = 'S'");
     F_Tabelas->TbUsuarios->refresh();
