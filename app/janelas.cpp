@@ -1,9 +1,12 @@
 #include "janelas.h"
 
 #include "cursorocupado.h"
+#include "fBackup.h"
 #include "fClientes.h"
 #include "fHistoric.h"
 #include "fMenu.h"
+#include "fParametros.h"
+#include "fUsuarios.h"
 #include "fValores.h"
 
 namespace {
@@ -27,6 +30,19 @@ void abre(TF_Menu *menu, Janela *&instancia)
     instancia->PreparaAbertura();
 }
 
+// The users, parameters and backup windows: created once, kept for as long as the main
+// window lives, and shown in front at every opening.
+template <typename Janela>
+void abreSeparada(TF_Menu *menu, Janela *&instancia)
+{
+    CursorOcupado cursor;
+    if (!instancia) {
+        auto *janela = new Janela;
+        QObject::connect(menu, &QObject::destroyed, janela, [janela] { delete janela; });
+    }
+    instancia->Abre();
+}
+
 } // namespace
 
 void RegistraJanelas(TF_Menu *menu)
@@ -34,4 +50,7 @@ void RegistraJanelas(TF_Menu *menu)
     menu->registraAbridor(TF_Menu::Janela::Clientes, [menu] { abre(menu, F_Clientes); });
     menu->registraAbridor(TF_Menu::Janela::Historicos, [menu] { abre(menu, F_Historic); });
     menu->registraAbridor(TF_Menu::Janela::Valores, [menu] { abre(menu, F_Valores); });
+    menu->registraAbridor(TF_Menu::Janela::Usuarios, [menu] { abreSeparada(menu, F_Usuarios); });
+    menu->registraAbridor(TF_Menu::Janela::Parametros, [menu] { abreSeparada(menu, F_Parametros); });
+    menu->registraAbridor(TF_Menu::Janela::Backup, [menu] { abreSeparada(menu, F_Backup); });
 }

@@ -1,5 +1,6 @@
 #include "backuprestore.h"
 
+#include "backupcheck.h"
 #include "firebirdconnection.h"
 #include "firebirderror.h"
 #include "firebirdservices.h"
@@ -7,7 +8,6 @@
 #include "testdatabase.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <functional>
@@ -58,67 +58,18 @@ FirebirdTarget BackupRestore::makeDatabaseWithRows(const QString &name) const
 
 QStringList BackupRestore::rowsOf(const ConnectionSettings &settings)
 {
-    static int counter = 0;
-    const QString connectionName = QStringLiteral("backuprestore-%1").arg(++counter);
-    QStringList rows;
-    {
-        QSqlDatabase db = openConnection(settings, connectionName);
-        const QStringList selects = {
-            QStringLiteral("SELECT * FROM CLIENTES ORDER BY CODIGO"),
-            QStringLiteral("SELECT * FROM COBRANCA ORDER BY COD_CLI, MES, ANO"),
-            QStringLiteral("SELECT * FROM PARA_SIS"),
-        };
-        for (const QString &select : selects) {
-            QSqlQuery query(db);
-            if (!query.exec(select))
-                throw FirebirdError(select);
-            while (query.next()) {
-                QStringList values;
-                for (int i = 0; i < query.record().count(); ++i) {
-                    const QVariant value = query.value(i);
-                    if (value.isNull())
-                        values.append(QStringLiteral("NULL"));
-                    else if (value.typeId() == QMetaType::QByteArray)
-                        values.append(QString::fromLatin1(value.toByteArray().toHex()));
-                    else if (value.typeId() == QMetaType::Double)
-                        values.append(QString::number(value.toDouble(), 'g', 17));
-                    else
-                        values.append(value.toString());
-                }
-                rows.append(values.join(QLatin1Char('|')));
-            }
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connectionName);
-    return rows;
+    return BackupCheck::rowsOfEveryTable(settings);
 }
 
 int BackupRestore::runGbak(const QStringList &args, QString *output) const
 {
-    // Credentials by environment, never on the command line; embedded gbak inherits the
-    // lock folder of this process.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("ISC_USER"), QStringLiteral("SYSDBA"));
-    QStringList arguments = args;
-    if (m_server) {
-        environment.insert(QStringLiteral("ISC_PASSWORD"), TestServer::password());
-        arguments << QStringLiteral("-se") << target({}).serviceManager();
-    }
-    QProcess gbak;
-    gbak.setProcessEnvironment(environment);
-    gbak.setProcessChannelMode(QProcess::MergedChannels);
-    gbak.start(QStringLiteral("gbak"), arguments);
-    if (!gbak.waitForFinished(120000))
-        return -1;
-    *output = QString::fromUtf8(gbak.readAll());
-    return gbak.exitStatus() == QProcess::NormalExit ? gbak.exitCode() : -1;
+    return BackupCheck::runGbak(args, m_server ? std::optional(target({})) : std::nullopt, output);
 }
 
 namespace {
 
 const QString cliente001 = QStringLiteral(
-    "001|Conceição Contábil Ltda|NULL|NULL|São Paulo|SP|NULL|NULL|11222333000181|NULL|0001|NULL");
+    "CLIENTES|001|Conceição Contábil Ltda|NULL|NULL|São Paulo|SP|NULL|NULL|11222333000181|NULL|0001|NULL");
 
 } // namespace
 

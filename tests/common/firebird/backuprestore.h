@@ -30,7 +30,7 @@ protected:
 
     // A database with the schema and a few rows that exercise every kind of column.
     FirebirdTarget makeDatabaseWithRows(const QString &name) const;
-    // Every row of the tables that makeDatabaseWithRows fills, as text, in key order.
+    // Every row of every table, as text, in key order.
     static QStringList rowsOf(const ConnectionSettings &settings);
     // Runs the stock gbak of this site with args; returns its exit code and output.
     int runGbak(const QStringList &args, QString *output) const;

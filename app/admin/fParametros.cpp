@@ -1,0 +1,214 @@
+#include "fParametros.h"
+#include "ui_fParametros.h"
+
+#include "cursorocupado.h"
+#include "dataset.h"
+#include "dataseterror.h"
+#include "dialogs.h"
+#include "fFunc.h"
+#include "fMenu.h"
+#include "fTabelas.h"
+#include "fieldbinder.h"
+#include "formkeys.h"
+#include "maiusculas.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPixmap>
+
+TF_Parametros *F_Parametros = nullptr;
+
+namespace {
+const QString logotipo = QStringLiteral("K_LOGOTIPO");
+const QString dirBackup = QStringLiteral("K_DIR_BACKUP");
+} // namespace
+
+TF_Parametros::TF_Parametros(QWidget *parent)
+    : JanelaSeparada(parent), ui(new Ui::F_Parametros), m_parametros(F_Tabelas->TbParametros)
+{
+    ui->setupUi(this);
+    F_Parametros = this;
+
+    ui->EditK_PROPRIET->setValidator(new Maiusculas(ui->EditK_PROPRIET));
+    ui->EditK_CIDADE->setValidator(new Maiusculas(ui->EditK_CIDADE));
+
+    // Bound fields take their length limits from the columns.
+    m_binder = new FieldBinder(m_parametros, this);
+    const struct { QLineEdit *campo; const char *coluna; } campos[] = {
+        {ui->EditK_PROPRIET, "K_PROPRIET"}, {ui->EditK_ENDERECO, "K_ENDERECO"},
+        {ui->EditK_CIDADE, "K_CIDADE"},     {ui->EditK_CEP, "K_CEP"},
+        {ui->EditK_TEL, "K_TEL"},           {ui->EditK_CGC_CPF, "K_CGC_CPF"},
+        {ui->EditK_MOEDA, "K_MOEDA"},       {ui->EditK_MOED_SIN, "K_MOED_SIN"},
+        {ui->EditK_MOED_PLU, "K_MOED_PLU"},
+    };
+    for (const auto &c : campos)
+        m_binder->bind(c.campo, QLatin1String(c.coluna));
+    m_binder->bind(ui->DBComboBoxEstado, QStringLiteral("K_ESTADO"));
+
+    FormKeys::attach(this)->enterAsTab().helpContext(6).calculator();
+
+    connect(ui->ButEditar, &QPushButton::clicked, this, &TF_Parametros::ButEditarClick);
+    connect(ui->ButLogo, &QPushButton::clicked, this, &TF_Parametros::ButLogoClick);
+    connect(ui->ButGravar, &QPushButton::clicked, this, &TF_Parametros::ButGravarClick);
+    connect(ui->ButExcluir, &QPushButton::clicked, this, &TF_Parametros::ButExcluirClick);
+    connect(ui->ButFechar, &QPushButton::clicked, this, &TF_Parametros::ButFecharClick);
+    connect(ui->ButK_DIR_BACKUP, &QToolButton::clicked, this, [this] {
+        const QString escolhido = Dialogs::current().existingDirectory(
+            QStringLiteral("Selecionar diretório"), ui->EditK_DIR_BACKUP->text());
+        if (!escolhido.isEmpty())
+            ui->EditK_DIR_BACKUP->setText(QDir::toNativeSeparators(escolhido));
+    });
+}
+
+TF_Parametros::~TF_Parametros()
+{
+    if (F_Parametros == this)
+        F_Parametros = nullptr;
+    delete ui;
+}
+
+void TF_Parametros::FormShow()
+{
+    if (m_parametros->recordCount() < 1)
+        ui->ButExcluir->setEnabled(false);
+    m_binder->show();
+    MostraLogotipo();
+    ui->EditK_DIR_BACKUP->setText(m_parametros->fieldValue(dirBackup).toString());
+    ui->ButEditar->setFocus();
+}
+
+void TF_Parametros::MostraLogotipo()
+{
+    try {
+        F_Tabelas->CarregarImagemDoRegistroCorrente(m_parametros, logotipo, ui->ImageK_LOGOTIPO);
+    } catch (const DatasetError &erro) {
+        ui->ImageK_LOGOTIPO->clear();
+        Mensagem(QStringLiteral("O logotipo gravado não pôde ser mostrado!\n") + erro.message(), 1);
+    }
+}
+
+bool TF_Parametros::FormClose()
+{
+    CursorOcupado cursor;
+    m_parametros->cancel();
+    return true;
+}
+
+void TF_Parametros::ButEditarClick()
+{
+    try {
+        m_parametros->edit();  // an empty table starts its row
+    } catch (const DatasetError &erro) {
+        Mensagem(erro.message(), 1);
+        return;
+    }
+    ui->EditK_PROPRIET->setFocus();
+    ui->ButGravar->setEnabled(true);
+}
+
+bool TF_Parametros::LeLogotipo(const QString &arquivo, QByteArray *bytes)
+{
+    const QString nome = QDir::toNativeSeparators(arquivo);
+    QFile arquivoLogo(arquivo);
+    if (!arquivoLogo.open(QIODevice::ReadOnly)) {
+        Mensagem(QStringLiteral("Não foi possível ler o arquivo do logotipo \"%1\"! Verifique se "
+                                "ele ainda existe e pode ser aberto.")
+                     .arg(nome),
+                 1);
+        return false;
+    }
+    *bytes = arquivoLogo.readAll();
+    bool bitmap = !bytes->isEmpty();
+    try {
+        TF_Tabelas::ImagemBitmap(*bytes);
+    } catch (const DatasetError &) {
+        bitmap = false;
+    }
+    if (!bitmap) {
+        Mensagem(QStringLiteral("O arquivo \"%1\" não é uma imagem bitmap (BMP)! Escolha um "
+                                "arquivo de bitmap para o logotipo.")
+                     .arg(nome),
+                 1);
+        return false;
+    }
+    return true;
+}
+
+void TF_Parametros::ButLogoClick()
+{
+    const QString arquivo = Dialogs::current().openFileName(
+        QStringLiteral("Selecionar arquivo imagem"),
+        m_arquivoLogotipo.isEmpty() ? QString() : QFileInfo(m_arquivoLogotipo).path(),
+        QStringLiteral("Arquivos Bitmap (*.bmp *.BMP)"));
+    if (arquivo.isEmpty())
+        return;
+    QByteArray bytes;
+    if (!LeLogotipo(arquivo, &bytes))
+        return;
+    // The row is not touched until the next save.
+    m_arquivoLogotipo = arquivo;
+    ui->ImageK_LOGOTIPO->setPixmap(QPixmap::fromImage(TF_Tabelas::ImagemBitmap(bytes)));
+}
+
+void TF_Parametros::ButGravarClick()
+{
+    QString falha;
+    {
+        CursorOcupado cursor;
+        try {
+            m_parametros->edit();
+            if (!m_arquivoLogotipo.isEmpty()) {
+                // The file is read again: it may have changed since it was chosen. When it
+                // cannot be used the row stays in edit and nothing is written.
+                QByteArray bytes;
+                if (!LeLogotipo(m_arquivoLogotipo, &bytes))
+                    return;
+                m_parametros->setFieldValue(logotipo, bytes);
+            }
+            // An empty folder is stored as an empty text, not as null.
+            const QString pasta = ui->EditK_DIR_BACKUP->text();
+            m_parametros->setFieldValue(dirBackup, pasta.isEmpty() ? QStringLiteral("") : pasta);
+            m_parametros->postAndApply();
+        } catch (const DatasetError &erro) {
+            falha = erro.message();
+        }
+    }
+    if (!falha.isEmpty()) {
+        Mensagem(QStringLiteral("Os parâmetros não foram gravados!\n") + falha, 1);
+        return;
+    }
+    ui->ButExcluir->setEnabled(true);
+    ui->ButGravar->setEnabled(false);
+    NomeEmpresa = m_parametros->fieldValue(QStringLiteral("K_PROPRIET")).toString();
+    if (F_Menu)
+        F_Menu->setWindowTitle(NomeEmpresa);
+    Espera(1);
+    close();
+}
+
+void TF_Parametros::ButExcluirClick()
+{
+    if (!Confirma(QStringLiteral("Confirma a exclusão dos dados do formulário?"), 2))
+        return;
+    QString falha;
+    {
+        CursorOcupado cursor;
+        try {
+            m_parametros->removeAndApply();
+            m_parametros->refresh();
+        } catch (const DatasetError &erro) {
+            falha = erro.message();
+        }
+    }
+    if (!falha.isEmpty()) {
+        Mensagem(QStringLiteral("Os parâmetros não foram excluídos!\n") + falha, 1);
+        return;
+    }
+    ui->ButExcluir->setEnabled(false);
+}
+
+void TF_Parametros::ButFecharClick()
+{
+    close();
+}

@@ -1,0 +1,62 @@
+#include "janelaseparada.h"
+
+#include "fMenu.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
+#include <QStyle>
+
+JanelaSeparada::JanelaSeparada(QWidget *parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+}
+
+void JanelaSeparada::Abre()
+{
+    // A dialog border: the window keeps the size its form asks for.
+    if (layout())
+        layout()->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize();
+    move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frameGeometry().size(),
+                             QGuiApplication::primaryScreen()->availableGeometry())
+             .topLeft());
+    show();
+    raise();
+    activateWindow();
+}
+
+void JanelaSeparada::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) {
+        FormShow();
+        FormActivate();
+    }
+}
+
+void JanelaSeparada::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void JanelaSeparada::FormActivate()
+{
+    if (F_Menu)
+        F_Menu->setEnabled(false);
+}
+
+void JanelaSeparada::closeEvent(QCloseEvent *event)
+{
+    if (!FormClose()) {
+        event->ignore();
+        return;
+    }
+    if (F_Menu)
+        F_Menu->setEnabled(true);
+    event->accept();
+}

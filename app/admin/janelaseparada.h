@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWidget>
+
+// A window of its own beside the main window (users, parameters, backup): created once and
+// kept, shown modeless and centred on the screen, with a dialog border. While it is active
+// the main window is disabled; closing it enables the main window again.
+class JanelaSeparada : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Shows the window in front, centred on the screen.
+    void Abre();
+
+protected:
+    explicit JanelaSeparada(QWidget *parent = nullptr);
+
+    // The window's own steps at showing and at closing; FormClose returns false to stay open.
+    virtual void FormShow() {}
+    virtual bool FormClose() { return true; }
+
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormActivate();
+};

@@ -1,0 +1,156 @@
+// Backup and restore through the window, on the embedded engine and on the server; each
+// backup checked by the stock gbak and a comparison of every table.
+#include "backuptest.h"
+
+#include "backupcheck.h"
+#include "firebirdconnection.h"
+#include "firebirdservices.h"
+#include "testdatabase.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+void BackupTest::SetUp()
+{
+    ProgramTest::SetUp();
+    if (GetParam() == Site::Server) {
+        m_server.emplace();
+        m_pastaBackup = m_server->directory();
+        m_banco = caminho(QStringLiteral("zorv.fdb"));
+        TestDatabase::createFromScripts(m_server->target(m_banco));
+        conexao(m_banco).write(Programa::arquivoIni());
+    } else {
+        m_pastaBackup = pasta.filePath(QStringLiteral("copias"));
+        ASSERT_TRUE(QDir().mkpath(m_pastaBackup));
+        m_banco = banco.path();
+    }
+    FirebirdConnection conexaoTeste(FirebirdTarget::fromSettings(conexao(m_banco)));
+    for (const char *sql : {
+             "INSERT INTO PSWZORV (SENHAUSUARIO, NOMEUSUARIO, NIVELUSUARIO) VALUES ('GER123', 'GERENTE', 'Gerencial')",
+             "INSERT INTO VALORES (CODIGO_HO, VR_HONORA) VALUES ('0001', 350.25)",
+             "INSERT INTO HISTORIC (CODIGO_HIS, HISTORICO) VALUES ('01', 'Autenticação')",
+             "INSERT INTO CLIENTES (CODIGO, RAZAOSOC, CIDADE, ALUGUEL) VALUES ('001', 'Conceição Contábil', 'São Paulo', '0001')",
+             "INSERT INTO COBRANCA (COD_CLI, MES, ANO, NMES, EMISSAO, PAGINA, VR_HONO) "
+             "VALUES ('001', 'Março', '2026', '03', DATE '2026-03-07', '000001', 350.25)",
+         })
+        conexaoTeste.execute(QString::fromUtf8(sql));
+    conexaoTeste.execute(QStringLiteral("INSERT INTO PARA_SIS (K_PROPRIET, K_LOGOTIPO, K_DIR_BACKUP) "
+                                        "VALUES ('Escritório', x'424D00FF10', '%1')")
+                             .arg(m_pastaBackup));
+}
+
+QString BackupTest::caminho(const QString &nome) const
+{
+    return m_server ? m_server->filePath(nome) : pasta.filePath(nome);
+}
+
+ConnectionSettings BackupTest::conexao(const QString &arquivo) const
+{
+    if (m_server)
+        return m_server->settings(arquivo);
+    ConnectionSettings settings = banco.settings();
+    settings.database = arquivo;
+    return settings;
+}
+
+std::optional<FirebirdTarget> BackupTest::servidor() const
+{
+    if (!m_server)
+        return std::nullopt;
+    return m_server->target({});
+}
+
+void BackupTest::executa(const char *nomeBotao)
+{
+    clica(botao(nomeBotao));
+    // The press returns while the server works: the window goes on handling events.
+    EXPECT_TRUE(F_Backup->EmExecucao());
+    EXPECT_FALSE(botao("BtnBck")->isEnabled());
+    EXPECT_FALSE(botao("ButFechar")->isEnabled());
+    EXPECT_TRUE(esperaAte([] { return !F_Backup->EmExecucao(); }));
+}
+
+QStringList BackupTest::backups() const
+{
+    return QDir(m_pastaBackup).entryList({QStringLiteral("BackupBasedeDados*.bck")}, QDir::Files);
+}
+
+TEST_P(BackupTest, BackupComNomeDatadoQueOGbakRestauraComAsMesmasLinhas)
+{
+    entraGerente();
+    abreBackup();
+    EXPECT_EQ(campo("EdtUsuario")->text(), "SYSDBA");
+    EXPECT_EQ(campo("EdtDatabase")->text(), m_banco);
+    EXPECT_EQ(campo("EdtLocal")->text(), m_pastaBackup);
+
+    const QDateTime antes = QDateTime::currentDateTime().addMSecs(-999);
+    executa("BtnBck");
+    EXPECT_TRUE(textos().isEmpty());
+    ASSERT_TRUE(esperaAte([] { return !F_Backup->isVisible(); }, 10000));  // closes after 5 s
+    EXPECT_TRUE(menu->isEnabled());
+    const QDateTime depois = QDateTime::currentDateTime();
+
+    const QStringList linhas = log();
+    EXPECT_EQ(linhas.filter("writing data for table CLIENTES").size(), 1) << linhas.join('\n').toStdString();
+    EXPECT_EQ(linhas.mid(linhas.size() - 2), QStringList({" ", "Backup concluído com sucesso!"}));
+
+    const QStringList arquivos = backups();
+    ASSERT_EQ(arquivos.size(), 1);
+    const QDateTime momento = QDateTime::fromString(arquivos[0].mid(17, 14), "ddMMyyyyHHmmss");
+    EXPECT_TRUE(momento >= antes && momento <= depois) << arquivos[0].toStdString();
+
+    QString saida;
+    const QString restaurado = caminho(QStringLiteral("gbak.fdb"));
+    ASSERT_EQ(BackupCheck::runGbak({"-c", QDir(m_pastaBackup).filePath(arquivos[0]), restaurado},
+                                   servidor(), &saida),
+              0)
+        << saida.toStdString();
+    const QStringList original = BackupCheck::rowsOfEveryTable(conexao(m_banco));
+    EXPECT_EQ(original.size(), 6);
+    EXPECT_EQ(BackupCheck::rowsOfEveryTable(conexao(restaurado)), original);
+}
+
+TEST_P(BackupTest, RestauracaoEmUmaBaseNova)
+{
+    const QString copia = caminho(QStringLiteral("copia.fbk"));
+    FirebirdServices::backup(FirebirdTarget::fromSettings(conexao(m_banco)), copia, {});
+    entraGerente();
+    abreBackup();
+    const QString nova = caminho(QStringLiteral("restaurada.fdb"));
+    campo("EdtDatabase")->setText(nova);
+    campo("EditRestore")->setText(copia);
+    ScriptedDialogs::instance().answerQuestion(true);
+    executa("ButRestore");
+    const auto caixas = ProgramTest::caixas();
+    ASSERT_EQ(caixas.size(), 2);
+    EXPECT_TRUE(caixas[0].text.startsWith("Na restauração de backup é necessário informar"));
+    EXPECT_EQ(caixas[1].text, "Confirma a restauração do backup?");
+    EXPECT_FALSE(caixas[1].defaultYes);
+    EXPECT_EQ(log().constLast(), "Restauração do backup concluída com sucesso!");
+    ASSERT_TRUE(esperaAte([] { return !F_Backup->isVisible(); }, 10000));
+    EXPECT_EQ(BackupCheck::rowsOfEveryTable(conexao(nova)),
+              BackupCheck::rowsOfEveryTable(conexao(m_banco)));
+}
+
+TEST_P(BackupTest, RestauracaoSobreArquivoExistenteRecusadaComOTextoDoServidor)
+{
+    const QString copia = caminho(QStringLiteral("copia.fbk"));
+    FirebirdServices::backup(FirebirdTarget::fromSettings(conexao(m_banco)), copia, {});
+    entraGerente();
+    abreBackup();
+    campo("EditRestore")->setText(copia);  // onto the database in use, as proposed
+    ScriptedDialogs::instance().answerQuestion(true);
+    executa("ButRestore");
+    const auto caixas = ProgramTest::caixas();
+    ASSERT_EQ(caixas.size(), 3);
+    EXPECT_EQ(caixas[2].icon, Dialogs::Icon::Error);
+    EXPECT_TRUE(caixas[2].text.contains("already exists")) << caixas[2].text.toStdString();
+    const QStringList linhas = log();
+    const qsizetype erro = linhas.indexOf("Erro");
+    ASSERT_GE(erro, 0) << linhas.join('\n').toStdString();
+    EXPECT_EQ(linhas.mid(erro + 1).join('\n'), caixas[2].text);
+    EXPECT_TRUE(F_Backup->isVisible());
+    EXPECT_TRUE(botao("ButRestore")->isEnabled());
+    EXPECT_EQ(BackupCheck::rowsOfEveryTable(conexao(m_banco)).size(), 6);
+}

@@ -1,0 +1,182 @@
+// The system parameters window.
+#include "admintest.h"
+
+#include "dataset.h"
+#include "fFunc.h"
+#include "fParametros.h"
+#include "fTabelas.h"
+#include "recordingplatform.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class ParametrosTest : public AdminTest
+{
+protected:
+    TF_Parametros *abreParametros()
+    {
+        return abre(&TF_Menu::ParmetrosdoSistema1Click, F_Parametros);
+    }
+    QPushButton *botao(const char *nome) { return controle<QPushButton>(F_Parametros, nome); }
+    QLineEdit *campo(const char *nome) { return controle<QLineEdit>(F_Parametros, nome); }
+    bool temLogotipo() { return !controle<QLabel>(F_Parametros, "ImageK_LOGOTIPO")->pixmap().isNull(); }
+
+    // A small picture saved in the format given, beside the test's files.
+    QString figura(const char *nome, const char *formato, Qt::GlobalColor cor = Qt::darkBlue)
+    {
+        QImage imagem(8, 4, QImage::Format_RGB32);
+        imagem.fill(cor);
+        const QString arquivo = pasta.filePath(QString::fromLatin1(nome));
+        EXPECT_TRUE(imagem.save(arquivo, formato));
+        return arquivo;
+    }
+    static QByteArray conteudo(const QString &arquivo)
+    {
+        QFile f(arquivo);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+    void escolheLogotipo(const QString &arquivo)
+    {
+        ScriptedDialogs::instance().answerFile(arquivo);
+        clica(botao("ButLogo"));
+        const auto caixas = ScriptedDialogs::instance().takeBoxes();
+        ASSERT_FALSE(caixas.isEmpty());
+        EXPECT_EQ(caixas[0].kind, ScriptedDialogs::Kind::OpenFile);
+        EXPECT_EQ(caixas[0].title, "Selecionar arquivo imagem");
+        // What the window said after the choice stays for the test to take.
+        for (qsizetype i = 1; i < caixas.size(); ++i)
+            ScriptedDialogs::instance().message(caixas[i].icon, caixas[i].title, caixas[i].text);
+    }
+};
+
+TEST_F(ParametrosTest, TabelaVaziaEditarEGravarCriamALinha)
+{
+    entraGerente();
+    EXPECT_EQ(menu->windowTitle(), "NOME DA SUA EMPRESA");
+    abreParametros();
+    EXPECT_EQ(F_Parametros->windowTitle(), "Parâmetros do Sistema");
+    EXPECT_FALSE(menu->isEnabled());
+    EXPECT_FALSE(botao("ButExcluir")->isEnabled());
+    EXPECT_FALSE(botao("ButGravar")->isEnabled());
+    EXPECT_EQ(foco(), botao("ButEditar"));
+
+    clica(botao("ButEditar"));
+    EXPECT_TRUE(botao("ButGravar")->isEnabled());
+    EXPECT_EQ(foco(), campo("EditK_PROPRIET"));
+    digita("escritório são josé");
+    campo("EditK_CIDADE")->setFocus();
+    digita("curitiba");
+    auto *estado = controle<QComboBox>(F_Parametros, "DBComboBoxEstado");
+    ASSERT_EQ(estado->count(), 27);
+    estado->setCurrentIndex(estado->findText("PR"));
+    emit estado->activated(estado->currentIndex());
+    campo("EditK_MOEDA")->setFocus();
+    digita("R$");
+
+    clica(botao("ButGravar"));  // pauses a second, then closes
+    EXPECT_TRUE(textos().isEmpty());
+    EXPECT_FALSE(F_Parametros->isVisible());
+    EXPECT_TRUE(menu->isEnabled());
+    EXPECT_EQ(tabela("SELECT K_PROPRIET, K_CIDADE, K_ESTADO, K_MOEDA, K_LOGOTIPO, "
+                     "'[' || K_DIR_BACKUP || ']' FROM PARA_SIS"),
+              QStringList{"ESCRITÓRIO SÃO JOSÉ|CURITIBA|PR|R$|NULL|[]"});
+    EXPECT_EQ(menu->windowTitle(), "ESCRITÓRIO SÃO JOSÉ");
+    EXPECT_EQ(NomeEmpresa, "ESCRITÓRIO SÃO JOSÉ");
+
+    abreParametros();
+    EXPECT_TRUE(botao("ButExcluir")->isEnabled());
+    EXPECT_EQ(campo("EditK_CIDADE")->text(), "CURITIBA");
+}
+
+TEST_F(ParametrosTest, LogotipoEscolhidoEFechadoEGravadoNaProximaGravacaoComOsBytesDoArquivo)
+{
+    const QByteArray anterior = conteudo(figura("anterior.bmp", "BMP"));
+    inserir(QStringLiteral("PARA_SIS"), {QStringLiteral("K_PROPRIET"), QStringLiteral("K_LOGOTIPO")},
+            {QStringLiteral("ESCRITÓRIO"), anterior});
+    const QString bmp = figura("logo.bmp", "BMP", Qt::darkRed);
+    entraGerente();
+    abreParametros();
+    escolheLogotipo(bmp);
+    EXPECT_TRUE(textos().isEmpty());
+    EXPECT_TRUE(temLogotipo());
+    clica(botao("ButFechar"));
+    EXPECT_EQ(linhas("SELECT K_LOGOTIPO FROM PARA_SIS"), QList<QVariantList>({{anterior}}));
+
+    // Another opening, another change: the logo chosen before is read again and stored.
+    abreParametros();
+    clica(botao("ButEditar"));
+    campo("EditK_TEL")->setFocus();
+    digita("(41) 3000-0000");
+    clica(botao("ButGravar"));
+    EXPECT_TRUE(textos().isEmpty());
+    EXPECT_EQ(linhas("SELECT K_LOGOTIPO, K_TEL FROM PARA_SIS"),
+              QList<QVariantList>({{conteudo(bmp), "(41) 3000-0000"}}));
+
+    // The stored bitmap is what the window shows when it opens.
+    abreParametros();
+    EXPECT_TRUE(temLogotipo());
+    EXPECT_EQ(F_Tabelas->TbParametros->fieldValue("K_LOGOTIPO").toByteArray(), conteudo(bmp));
+}
+
+TEST_F(ParametrosTest, LogotipoQueNaoEBitmapOuNaoPodeMaisSerLido)
+{
+    const QString png = figura("logo.png", "PNG");
+    const QString bmp = figura("logo.bmp", "BMP");
+    entraGerente();
+    abreParametros();
+
+    escolheLogotipo(png);
+    EXPECT_EQ(textos(), QStringList{QStringLiteral("O arquivo \"%1\" não é uma imagem bitmap (BMP)! "
+                                                   "Escolha um arquivo de bitmap para o logotipo.")
+                                        .arg(png)});
+    EXPECT_FALSE(temLogotipo());
+    EXPECT_TRUE(F_Parametros->ArquivoLogotipo().isEmpty());
+
+    escolheLogotipo(bmp);
+    EXPECT_TRUE(temLogotipo());
+    ASSERT_TRUE(QFile::remove(bmp));
+    clica(botao("ButEditar"));
+    digita("ESCRITÓRIO");
+    clica(botao("ButGravar"));
+    EXPECT_EQ(textos(), QStringList{QStringLiteral("Não foi possível ler o arquivo do logotipo \"%1\"! "
+                                                   "Verifique se ele ainda existe e pode ser aberto.")
+                                        .arg(bmp)});
+    EXPECT_TRUE(F_Parametros->isVisible());
+    EXPECT_EQ(F_Tabelas->TbParametros->state(), Dataset::State::Insert);
+    EXPECT_EQ(campo("EditK_PROPRIET")->text(), "ESCRITÓRIO");
+    EXPECT_TRUE(linhas("SELECT * FROM PARA_SIS").isEmpty());
+}
+
+TEST_F(ParametrosTest, ExclusaoPerguntaEMantemALegenda)
+{
+    inserir(QStringLiteral("PARA_SIS"), {QStringLiteral("K_PROPRIET")}, {QStringLiteral("ESCRITÓRIO")});
+    entraGerente();
+    abreParametros();
+    ScriptedDialogs::instance().answerQuestion(false);
+    clica(botao("ButExcluir"));
+    const auto caixas = ProgramTest::caixas();
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_EQ(caixas[0].text, "Confirma a exclusão dos dados do formulário?");
+    EXPECT_FALSE(caixas[0].defaultYes);
+    EXPECT_EQ(linhas("SELECT K_PROPRIET FROM PARA_SIS").size(), 1);
+
+    ScriptedDialogs::instance().answerQuestion(true);
+    clica(botao("ButExcluir"));
+    EXPECT_EQ(ProgramTest::caixas().size(), 1);
+    EXPECT_TRUE(linhas("SELECT * FROM PARA_SIS").isEmpty());
+    EXPECT_FALSE(botao("ButExcluir")->isEnabled());
+    EXPECT_TRUE(F_Parametros->isVisible());
+    EXPECT_EQ(menu->windowTitle(), "ESCRITÓRIO");
+
+    tecla(Qt::Key_F1);
+    EXPECT_EQ(RecordingPlatform::instance().takeCalls(), QStringList{"help 6"});
+}
+
+} // namespace
