@@ -47,6 +47,7 @@ TF_Usuarios::TF_Usuarios(QWidget *parent)
     ui->EditaNome->setValidator(new Maiusculas(ui->EditaNome));
     // A level typed in small letters stays as typed, and is refused.
     ui->ComboBoxNivel->completer()->setCaseSensitivity(Qt::CaseSensitive);
+    ui->ComboBoxNivel->setCurrentIndex(-1);
     SoDigitos::aplica(ui->EditFORM_ALTURA);
     SoDigitos::aplica(ui->EditFORM_LARGURA);
 

@@ -357,9 +357,9 @@ TEST_F(ShellTest, ComandosQueSaemDoPrograma)
     EXPECT_TRUE(mensagens[0].startsWith("Nenhuma calculadora"));
     EXPECT_EQ(mensagens[1], "A página da web não pode ser carregada!");
 
-    // Commands of windows not built yet stay disabled; the others work.
+    // Commands of the windows the program has are enabled.
     EXPECT_TRUE(menu->findChild<QAction *>("Clientes2")->isEnabled());
-    EXPECT_FALSE(menu->findChild<QAction *>("actButBackup")->isEnabled());
+    EXPECT_TRUE(menu->findChild<QAction *>("actButBackup")->isEnabled());
     EXPECT_TRUE(menu->findChild<QAction *>("Calculadora1")->isEnabled());
     EXPECT_EQ(menu->findChild<QAction *>("Sair1")->shortcut(), QKeySequence(Qt::Key_F12));
     EXPECT_EQ(menu->findChild<QAction *>("Cobrana1")->shortcut(), QKeySequence("Ctrl+C"));
