@@ -19,6 +19,7 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QCompleter>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -88,6 +89,8 @@ TF_Imprimir::TF_Imprimir(QWidget *parent) : QWidget(parent), ui(new Ui::F_Imprim
     ui->ComboBoxMESRECIBO->lineEdit()->setMaxLength(9);
     ui->ComboBoxMESRECIBO->setCurrentIndex(-1);
     ui->ComboBoxMESRECIBO->setInsertPolicy(QComboBox::NoInsert);
+    // A month typed in another case stays as typed, for the month check to refuse it.
+    ui->ComboBoxMESRECIBO->completer()->setCaseSensitivity(Qt::CaseSensitive);
     ui->EditANORECIBO->setValidator(new Maiusculas(ui->EditANORECIBO));
     ui->ComboBoxTIPO_COBRANCA->setInsertPolicy(QComboBox::NoInsert);
     ui->ComboBoxTIPO_COBRANCA->setCurrentIndex(-1);

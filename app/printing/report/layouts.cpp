@@ -383,7 +383,8 @@ Modelo ppReportCLIENTES(const Escritorio &e, const QList<Record> &clientes, cons
     el.append(dado(QStringLiteral("ENDERECO"), 86.8, 0, 51.1, h, f8, esq, campo(rs, QStringLiteral("ENDERECO"))));
     el.append(dado(QStringLiteral("NUMEND"), 138.4, 0, 9.0, h, f8, esq, campo(rs, QStringLiteral("NUMEND"))));
     el.append(dado(QStringLiteral("TELEFONE"), 148.7, 0, 31.0, h, f8, esq, campo(rs, QStringLiteral("TELEFONE"))));
-    el.append(dado(QStringLiteral("CGC"), 180.4, 0, 27.0, h, f8, esq, [rs](const Momento &mo) {
+    // As wide as up to the next column: an alphanumeric CNPJ is wider than a numeric one.
+    el.append(dado(QStringLiteral("CGC"), 180.4, 0, 28.1, h, f8, esq, [rs](const Momento &mo) {
         return CnpjPontuado(rs->at(mo.registro).value(QStringLiteral("CGC")).toString());
     }));
     el.append(dado(QStringLiteral("INSCEST"), 208.5, 0, 27.0, h, f8, esq, campo(rs, QStringLiteral("INSCEST"))));
