@@ -60,7 +60,7 @@ void mostraColunas(QTableView *grade, const Dataset *dados,
         if (def.kind == FieldDef::Kind::Date)
             caracteres = 10;
         caracteres = qMax(caracteres, int(titulos[f].size()));
-        cabecalho->resizeSection(f, medida.horizontalAdvance(QLatin1Char('N')) * qMin(caracteres, 30) + 12);
+        cabecalho->resizeSection(f, medida.averageCharWidth() * qMin(caracteres, 30) + 16);
     }
     GridTitles::aplica(grade, titulos);
     grade->verticalHeader()->setDefaultSectionSize(medida.height() + 6);

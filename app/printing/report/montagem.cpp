@@ -14,6 +14,10 @@ namespace {
 constexpr double pixelsPorPonto = 100.0;
 constexpr double mmPorPixel = 25.4 / (72.0 * pixelsPorPonto);
 constexpr double folga = 0.001;  // mm, for sums of rounded positions
+// The widths of the layouts were set on screen, where hinting narrows Arial a little: a
+// text that filled its box there ("Setembro" in 14.8 mm) is up to 4 % wider here, and is
+// not cut for that.
+constexpr double larguraDeTela = 1.04;
 
 const QFontMetricsF &metricas(const Fonte &fonte)
 {
@@ -97,7 +101,9 @@ private:
             item.espessura = e.espessura;
             switch (e.tipo) {
             case Elemento::Tipo::Texto:
-                item.texto = Medidas::corta(e.fonte, e.texto ? e.texto(momento) : QString(), lugar.width());
+                item.texto = e.texto ? e.texto(momento) : QString();
+                if (!e.ajustaAoTexto)
+                    item.texto = Medidas::corta(e.fonte, item.texto, lugar.width() * larguraDeTela);
                 if (item.texto.isEmpty())
                     continue;
                 break;
@@ -248,8 +254,10 @@ Elemento texto(const QString &nome, double esquerda, double topo, double largura
 Elemento rotulo(const QString &texto, double esquerda, double topo, double largura, double altura,
                 Fonte fonte, Alinhamento alinhamento)
 {
-    return Relatorio::texto(texto, esquerda, topo, largura, altura, fonte, alinhamento,
-                            [texto](const Momento &) { return texto; });
+    Elemento e = Relatorio::texto(texto, esquerda, topo, largura, altura, fonte, alinhamento,
+                                  [texto](const Momento &) { return texto; });
+    e.ajustaAoTexto = true;
+    return e;
 }
 
 Elemento retangulo(double esquerda, double topo, double largura, double altura)
