@@ -13,6 +13,8 @@
 #include "saida.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QSqlQuery>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFile>
@@ -210,6 +212,48 @@ TEST_F(ImprimirTest, ComputedTextsOfBothReceiptsWithTheirSpacingAndThePrintingDa
     EXPECT_NEAR(memo[0].mm.y(), 6.35 + 92.3, tolerancia);
     EXPECT_EQ(linhas.last(), local);
     EXPECT_EQ(linhas.mid(0, linhas.size() - 1).join(' '), frase);
+}
+
+TEST_F(ImprimirTest, OfficeLogoIsCentredInItsBoxAtItsOwnSizeAndAPictureThatIsNoBitmapLeavesItEmpty)
+{
+    QImage figura(60, 40, QImage::Format_RGB32);  // 96 dpi: 15.9 by 10.6 mm
+    figura.fill(Qt::darkBlue);
+    figura.setDotsPerMeterX(3780);
+    figura.setDotsPerMeterY(3780);
+    auto bytes = [&figura](const char *formato) {
+        QByteArray dados;
+        QBuffer buffer(&dados);
+        buffer.open(QIODevice::WriteOnly);
+        figura.save(&buffer, formato);
+        return dados;
+    };
+    inserir(QStringLiteral("PARA_SIS"), {"K_PROPRIET", "K_LOGOTIPO"}, {"Escritório", bytes("BMP")});
+    cliente("L01", "LOGO");
+    cobranca("L01", marco, "2024", "000001");
+    abre();
+    const struct { int relatorio; QRectF caixa; } casos[] = {
+        {0, QRectF(6.35 + 2.6, 6.35 + 14.6, 14.3, 11.6)}, {1, QRectF(6.35 + 10.3, 6.35 + 10.8, 15.3, 15.1)}};
+    for (const auto &c : casos) {
+        const QList<Item> logo = F_Imprimir->Paginas(c.relatorio).itens(QStringLiteral("K_LOGOTIPO"));
+        ASSERT_EQ(logo.size(), 1) << c.relatorio;
+        EXPECT_NEAR(logo[0].mm.x(), c.caixa.x(), tolerancia);
+        EXPECT_NEAR(logo[0].mm.y(), c.caixa.y(), tolerancia);
+        EXPECT_NEAR(logo[0].mm.width(), c.caixa.width(), tolerancia);
+        EXPECT_NEAR(logo[0].figuraMm.width(), 15.875, 0.01);
+        EXPECT_NEAR(logo[0].figuraMm.height(), 10.583, 0.01);
+        EXPECT_EQ(logo[0].figura.pixel(0, 0), figura.pixel(0, 0));
+    }
+
+    QSqlDatabase db = banco.open();
+    QSqlQuery troca(db);
+    ASSERT_TRUE(troca.prepare(QStringLiteral("UPDATE PARA_SIS SET K_LOGOTIPO = ?")));
+    troca.addBindValue(bytes("PNG"));
+    ASSERT_TRUE(troca.exec());
+    db.commit();
+    F_Tabelas->TbParametros->refresh();
+    const Documento semLogo = F_Imprimir->Paginas(1);
+    EXPECT_TRUE(semLogo.itens(QStringLiteral("K_LOGOTIPO")).isEmpty());
+    EXPECT_EQ(textosDe(semLogo, "K_PROPRIET"), QStringList{"Escritório"});
 }
 
 TEST_F(ImprimirTest, FeeOnlyBillPrintsSevenEmptyLinesWithTheirCurrencyAndThreeBillsTwoUpTakeTwoSheets)
