@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
+#include <array>
 #include <memory>
 
 namespace Relatorio {
@@ -19,9 +20,39 @@ constexpr double folga = 0.001;  // mm, for sums of rounded positions
 // not cut for that.
 constexpr double larguraDeTela = 1.04;
 
-const QFontMetricsF &metricas(const Fonte &fonte)
+// A report font's metrics, with the advance of each character kept once it is measured:
+// a text's width is the sum of its characters' advances (kerning is off in the reports),
+// which spares shaping every text of every record.
+struct Metricas
 {
-    static QHash<int, std::shared_ptr<QFontMetricsF>> cache;
+    explicit Metricas(const QFont &f) : fm(f) { avancos.fill(-1.0); }
+
+    double avanco(QChar c)
+    {
+        const ushort u = c.unicode();
+        if (u >= avancos.size())
+            return fm.horizontalAdvance(c);
+        double &a = avancos[u];
+        if (a < 0)
+            a = fm.horizontalAdvance(c);
+        return a;
+    }
+
+    double largura(const QString &texto)
+    {
+        double soma = 0.0;
+        for (const QChar c : texto)
+            soma += avanco(c);
+        return soma;
+    }
+
+    QFontMetricsF fm;
+    std::array<double, 512> avancos;  // Latin letters with their accents and signs
+};
+
+Metricas &metricas(const Fonte &fonte)
+{
+    static QHash<int, std::shared_ptr<Metricas>> cache;
     const int chave = fonte.pontos * 2 + (fonte.negrito ? 1 : 0);
     auto &m = cache[chave];
     if (!m) {
@@ -30,7 +61,7 @@ const QFontMetricsF &metricas(const Fonte &fonte)
         f.setBold(fonte.negrito);
         f.setHintingPreference(QFont::PreferNoHinting);
         f.setKerning(false);
-        m = std::make_shared<QFontMetricsF>(f);
+        m = std::make_shared<Metricas>(f);
     }
     return *m;
 }
@@ -174,29 +205,25 @@ Documento monta(const Modelo &modelo, int registros)
 
 double Medidas::largura(const Fonte &fonte, const QString &texto)
 {
-    return metricas(fonte).horizontalAdvance(texto) * mmPorPixel;
+    return metricas(fonte).largura(texto) * mmPorPixel;
 }
 
 double Medidas::entrelinha(const Fonte &fonte)
 {
-    return metricas(fonte).lineSpacing() * mmPorPixel;
+    return metricas(fonte).fm.lineSpacing() * mmPorPixel;
 }
 
 QString Medidas::corta(const Fonte &fonte, const QString &texto, double largura)
 {
-    if (texto.isEmpty() || Medidas::largura(fonte, texto) <= largura + folga)
-        return texto;
-    // The longest prefix that fits, found by halving.
-    qsizetype cabe = 0;
-    qsizetype nao = texto.size();
-    while (nao - cabe > 1) {
-        const qsizetype meio = (cabe + nao) / 2;
-        if (Medidas::largura(fonte, texto.left(meio)) <= largura + folga)
-            cabe = meio;
-        else
-            nao = meio;
+    Metricas &m = metricas(fonte);
+    const double limite = (largura + folga) / mmPorPixel;
+    double soma = 0.0;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        soma += m.avanco(texto.at(i));
+        if (soma > limite)
+            return texto.left(i);
     }
-    return texto.left(cabe);
+    return texto;
 }
 
 QStringList Medidas::quebra(const Fonte &fonte, const QString &texto, double largura)
