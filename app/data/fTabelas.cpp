@@ -123,6 +123,9 @@ TF_Tabelas::TF_Tabelas(QObject *parent)
     QrCobranca->setQuery(Schema::fields(QStringLiteral("COBRANCA")));
     QrCobranca->setSql(QStringLiteral("SELECT * FROM COBRANCA"));
     QrCobranca->setCountsWholeResult(true);
+    // The bills the query reads are mostly those TbCobranca holds: unchanged ones share its
+    // memory rather than being held a third time.
+    QrCobranca->shareRowsOf(TbCobranca);
     CobrancaCalcFields(QrCobranca, TbClientes);
     QrCobranca->setFilter([this] { return QrCobrancaFilterRecord(); });
 

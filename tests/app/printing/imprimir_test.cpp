@@ -641,6 +641,21 @@ TEST_F(ImprimirTest, ClosingClearsTheFilterModeAndRereadsEveryBillKeysActOnThePa
     EXPECT_EQ(query()->rowCount(), 2);
 }
 
+TEST_F(ImprimirTest, BillsChangedByAnotherUserShowTheirNewValuesThoughTheBillingTableHoldsTheOld)
+{
+    cliente("A09", "UM");
+    cobranca("A09", marco, "2024", "000001", {{"VR_HONO", 5.0}});
+    cobranca("A09", "Abril", "2024", "000002", {{"VR_HONO", 7.0}});
+    abre();
+    QSqlDatabase db = banco.open();
+    QSqlQuery outro(db);
+    ASSERT_TRUE(outro.exec(QStringLiteral("UPDATE COBRANCA SET VR_HONO = 9 WHERE PAGINA = '000002'")));
+    db.commit();
+    clica(w("ButCancelarRECIBO"));  // reads the bills again
+    EXPECT_EQ(coluna(query(), "VR_HONO"), QStringList({"5", "9"}));
+    EXPECT_EQ(coluna(F_Tabelas->TbCobranca, "VR_HONO"), QStringList({"7", "5"}));  // by month name
+}
+
 TEST_F(ImprimirTest, ReceiptOfOneBillThroughTheEntryPointCreatesTheWindowWithoutRereading)
 {
     escritorio();
