@@ -56,11 +56,11 @@ void mostraColunas(QTableView *grade, const Dataset *dados,
         cabecalho->showSection(f);
         cabecalho->moveSection(cabecalho->visualIndex(f), i);
         const FieldDef &def = dados->field(f);
-        int caracteres = def.displayWidth > 0 ? def.displayWidth : def.size;
-        if (def.kind == FieldDef::Kind::Date)
-            caracteres = 10;
-        caracteres = qMax(caracteres, int(titulos[f].size()));
-        cabecalho->resizeSection(f, medida.averageCharWidth() * qMin(caracteres, 30) + 16);
+        const int caracteres = qMin(def.displayWidth > 0 ? def.displayWidth : def.size, 30);
+        const int largura = def.kind == FieldDef::Kind::Date
+            ? medida.horizontalAdvance(QStringLiteral("00/00/0000"))
+            : medida.averageCharWidth() * caracteres;
+        cabecalho->resizeSection(f, qMax(largura, medida.horizontalAdvance(titulos[f])) + 16);
     }
     GridTitles::aplica(grade, titulos);
     grade->verticalHeader()->setDefaultSectionSize(medida.height() + 6);
