@@ -6,9 +6,9 @@
 class QWidget;
 
 // The exit of a field: an action run when the focus leaves it for another control of its
-// window (the form that holds it), after the field has ended its own editing (so the action may put the focus
-// back). Another window taking the focus, a box shown over the window, or the field being
-// disabled under the focus is no exit.
+// form, after the field has ended its own editing (so the action may put the focus back).
+// Another window taking the focus, a box shown over the form, or the field being disabled
+// under the focus is no exit.
 class SaidaDeCampo : public QObject
 {
     Q_OBJECT
