@@ -4,6 +4,7 @@
 #include "fBackup.h"
 #include "fClientes.h"
 #include "fHistoric.h"
+#include "fImprimir.h"
 #include "fMenu.h"
 #include "fParametros.h"
 #include "fUsuarios.h"
@@ -53,4 +54,8 @@ void RegistraJanelas(TF_Menu *menu)
     menu->registraAbridor(TF_Menu::Janela::Usuarios, [menu] { abreSeparada(menu, F_Usuarios); });
     menu->registraAbridor(TF_Menu::Janela::Parametros, [menu] { abreSeparada(menu, F_Parametros); });
     menu->registraAbridor(TF_Menu::Janela::Backup, [menu] { abreSeparada(menu, F_Backup); });
+    menu->registraAbridor(TF_Menu::Janela::Imprimir, [] {
+        CursorOcupado cursor;
+        TF_Imprimir::Instancia()->PreparaAbertura();
+    });
 }

@@ -8,7 +8,10 @@
 #include "programa.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
+#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
@@ -16,6 +19,12 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("ZORV Cobrança de Honorários"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZORV_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // Qt's own windows (file choosers, the print dialog and the preview) speak Portuguese.
+    QTranslator traducaoQt;
+    if (traducaoQt.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
+                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&traducaoQt);
 
     // F1 and the Ajuda menu open the program's own help pages in its help window.
     QPointer<HelpWindow> ajuda;

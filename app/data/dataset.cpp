@@ -255,6 +255,15 @@ void Dataset::readRows()
     for (int f = 0; f < m_storedCount; ++f)
         columnOf[f] = result.indexOf(m_fields[f].def.name);
 
+    // The rows of the source by key, when its rows can stand for ours.
+    const Dataset *source = m_rowSource;
+    QHash<QString, int> sourceRows;
+    if (source && source->isActive() && !source->m_keyFields.isEmpty() && sameStoredFields(*source)) {
+        sourceRows.reserve(int(source->m_rows.size()));
+        for (int r : source->m_orders[0].rows)
+            sourceRows.insert(source->rowKey(source->m_rows[r]), r);
+    }
+
     while (query.next()) {
         QVariantList row(m_storedCount);
         QVariant *values = row.data();
@@ -262,11 +271,28 @@ void Dataset::readRows()
             if (columnOf[f] >= 0)
                 values[f] = query.value(columnOf[f]);
         }
+        if (!sourceRows.isEmpty()) {
+            const auto found = sourceRows.constFind(source->rowKey(row));
+            if (found != sourceRows.constEnd() && source->m_rows[*found] == row) {
+                m_rows.push_back(source->m_rows[*found]);  // shared until either side changes it
+                continue;
+            }
+        }
         m_rows.push_back(std::move(row));
     }
     if (query.lastError().isValid())
         throw DatasetError(databaseMessage(query.lastError()));
     m_status.assign(m_rows.size(), RowStatus::Unchanged);
+}
+
+QString Dataset::rowKey(const QVariantList &values) const
+{
+    QString key;
+    for (int f : m_keyFields) {
+        key += values.at(f).toString();
+        key += QChar(0x1f);
+    }
+    return key;
 }
 
 void Dataset::clearRows()

@@ -6,6 +6,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
@@ -64,6 +65,10 @@ public:
     // Writes applied here are copied into other (another dataset over the same table), so
     // that it sees them without re-reading the table; and the other way round.
     void shareWritesWith(Dataset *other);
+    // A row read that equals, field for field, the row of source with the same key keeps
+    // source's copy of the values: the two share that memory until either changes the row.
+    // For a query over the rows of a table another dataset already holds.
+    void shareRowsOf(const Dataset *source) { m_rowSource = source; }
     // recordCount() counts every row of the result, the filter aside.
     void setCountsWholeResult(bool whole) { m_countsWholeResult = whole; }
 
@@ -206,6 +211,7 @@ private:
     bool sameStoredFields(const Dataset &other) const;
     void readRows();
     void clearRows();
+    QString rowKey(const QVariantList &values) const;  // the key fields' values as one text
     void resolveOrders();
     bool less(const Order &order, int a, int b) const;
     void sortOrder(Order &order) const;
@@ -274,4 +280,5 @@ private:
     QHash<int, std::function<void()>> m_beforePost;
     int m_nextCheckId = 0;
     QList<Dataset *> m_sharing;
+    QPointer<const Dataset> m_rowSource;
 };

@@ -1,0 +1,289 @@
+// Printing over a database of 100,000 bills, each measure beside a plain baseline of the
+// same work in the same run: 1,000 two-per-sheet receipts laid out and written to a PDF
+// against a bare QPdfWriter/QPainter loop drawing the same things; the billing list laid out
+// over 10,000 and 100,000 bills; and the print window opened against a forward read of the
+// same join, with the memory the billing query then holds.
+#include "dataset.h"
+#include "desenho.h"
+#include "escritorio.h"
+#include "fFunc.h"
+#include "fImprimir.h"
+#include "fTabelas.h"
+#include "layouts.h"
+#include "montagem.h"
+#include "testdatabase.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int clientCount = 1000;
+constexpr int billCount = 100000;
+const QString joinText = QStringLiteral(
+    "SELECT * FROM COBRANCA INNER JOIN CLIENTES ON COBRANCA.COD_CLI = CLIENTES.CODIGO"
+    " ORDER BY CLIENTES.RAZAOSOC, COBRANCA.ANO, COBRANCA.NMES");
+
+long residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    statm.open(QIODevice::ReadOnly);
+    return statm.readAll().split(' ').value(1).toLong() * ::sysconf(_SC_PAGESIZE);
+}
+
+// 1,000 clients with 100 months of bills each: a fee, copies on a third, a history item on
+// a quarter, a remark on a tenth, four fifths paid.
+struct Base
+{
+    Base()
+    {
+        QSqlDatabase db = database.open(QStringLiteral("bench-printing"));
+        db.transaction();
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO PARA_SIS (K_PROPRIET, K_ENDERECO, K_CIDADE, K_ESTADO, K_CEP, K_TEL, "
+                                 "K_CGC_CPF, K_MOEDA) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+        for (const char *v : {"Escritório Contábil Exemplo Ltda", "Rua das Flores, 250 - Centro", "São Paulo", "SP",
+                              "01010-000", "(11) 3106-0000", "12.345.678/0001-95", "R$"})
+            q.addBindValue(QString::fromUtf8(v));
+        q.exec();
+        q.prepare(QStringLiteral("INSERT INTO CLIENTES (CODIGO, RAZAOSOC, CIDADE, ESTADO) VALUES (?, ?, ?, ?)"));
+        for (int c = 0; c < clientCount; ++c) {
+            q.addBindValue(QStringLiteral("%1").arg(c, 3, 36, QLatin1Char('0')).toUpper());
+            q.addBindValue(QStringLiteral("Cliente Número %1 Comércio Ltda").arg(c).left(29));
+            q.addBindValue(QStringLiteral("São Paulo"));
+            q.addBindValue(QStringLiteral("SP"));
+            q.exec();
+        }
+        q.prepare(QStringLiteral("INSERT INTO COBRANCA (COD_CLI, MES, ANO, NMES, PAGINA, VR_HONO, XEROX_CO, VR_XEROXCO, "
+                                 "HISTORICO1, HISTORICO5, VR_HISTO1, OBS1, VR_PAGO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        const QVariant none;
+        for (int n = 0; n < billCount; ++n) {
+            const int mes = n / clientCount;
+            const double fee = 100.0 + (n * 37 % 1900) + (n % 100) / 100.0;
+            q.addBindValue(QStringLiteral("%1").arg(n % clientCount, 3, 36, QLatin1Char('0')).toUpper());
+            q.addBindValue(NomeDoMes(mes % 12 + 1));
+            q.addBindValue(QString::number(2016 + mes / 12));
+            q.addBindValue(QStringLiteral("%1").arg(mes % 12 + 1, 2, 10, QLatin1Char('0')));
+            q.addBindValue(QStringLiteral("%1").arg(n + 1, 6, 10, QLatin1Char('0')));
+            q.addBindValue(fee);
+            q.addBindValue(n % 3 == 0 ? QVariant(QStringLiteral("10")) : none);
+            q.addBindValue(n % 3 == 0 ? QVariant(12.5) : none);
+            q.addBindValue(n % 4 == 0 ? QVariant(QStringLiteral("01")) : none);
+            q.addBindValue(n % 4 == 0 ? QVariant(QStringLiteral("Certidão negativa")) : none);
+            q.addBindValue(n % 4 == 0 ? QVariant(35.0) : none);
+            q.addBindValue(n % 10 == 0 ? QVariant(QStringLiteral("Cobrar com o mês seguinte")) : none);
+            q.addBindValue(n % 5 != 0 ? QVariant(fee) : none);
+            if (!q.exec())
+                qFatal("%s", qPrintable(q.lastError().text()));
+        }
+        db.commit();
+        tabelas.setParametros(database.settings());
+        tabelas.Conecta();
+        tabelas.AbreTabelas();
+        tabelas.QrCobranca->setSql(joinText);
+        tabelas.QrCobranca->open();
+    }
+
+    QList<Record> registros(int n) const
+    {
+        QList<Record> r;
+        for (int i = 0; i < n; ++i)
+            r.append(tabelas.QrCobranca->record(i));
+        return r;
+    }
+
+    TestDatabase database;
+    TF_Tabelas tabelas;
+};
+
+Base &base()
+{
+    static Base instance;
+    return instance;
+}
+
+QPageLayout a4()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+}
+
+// The baseline: the receipts' elements drawn straight from the template, record by record,
+// with a painter on a PDF writer; the memo word-wrapped by QPainter in its box. The same
+// texts at the same places, without pages kept as data.
+void desenhaDireto(const Relatorio::Modelo &m, int registros, const QString &arquivo)
+{
+    using namespace Relatorio;
+    QPdfWriter pdf(arquivo);
+    pdf.setPageLayout(a4());
+    QPainter p(&pdf);
+    const double k = pdf.logicalDpiX() / 25.4;
+    for (int r = 0; r < registros; ++r) {
+        if (r > 0 && r % 2 == 0)
+            pdf.newPage();
+        const double topo = m.margem + (r % 2) * m.detalhe.altura;
+        for (const Elemento &e : m.detalhe.elementos) {
+            const QRectF mm = e.mm.translated(m.margem, topo);
+            const QRectF d(mm.x() * k, mm.y() * k, mm.width() * k, mm.height() * k);
+            switch (e.tipo) {
+            case Elemento::Tipo::Retangulo:
+                p.setPen(QPen(Qt::black, e.espessura / 72.0 * pdf.logicalDpiX()));
+                p.drawRect(d);
+                break;
+            case Elemento::Tipo::Linha:
+                p.setPen(QPen(Qt::black, e.espessura / 72.0 * pdf.logicalDpiX()));
+                p.drawLine(d.topLeft(), d.topRight());
+                break;
+            case Elemento::Tipo::Texto:
+            case Elemento::Tipo::Memo: {
+                QFont f(QStringLiteral("Arial"));
+                f.setPointSizeF(e.fonte.pontos);
+                f.setBold(e.fonte.negrito);
+                p.setFont(f);
+                p.setPen(Qt::black);
+                const int alinha = e.alinhamento == Alinhamento::Direita ? Qt::AlignRight
+                    : e.alinhamento == Alinhamento::Centro             ? Qt::AlignHCenter
+                                                                       : Qt::AlignLeft;
+                const bool memo = e.tipo == Elemento::Tipo::Memo;
+                p.drawText(d, alinha | Qt::AlignTop | (memo ? Qt::TextWordWrap : Qt::TextSingleLine),
+                           e.texto ? e.texto({r, r / 2 + 1}) : QString());
+                break;
+            }
+            case Elemento::Tipo::Figura:
+                break;
+            }
+        }
+    }
+}
+
+void BM_Recibos2_1000_BarePainterVsLayoutAndPdf(benchmark::State &state)
+{
+    using namespace Relatorio;
+    Base &b = base();
+    const QList<Record> registros = b.registros(1000);
+    const Escritorio escritorio = Escritorio::de(*b.tabelas.TbParametros);
+    const QDate hoje = QDate::currentDate();
+    QTemporaryDir pasta;
+    // A first run of each fills the font caches; the turns below are timed apart from it.
+    desenhaDireto(ppReportRECIBO2(escritorio, registros, hoje), 1000, pasta.filePath(QStringLiteral("a.pdf")));
+    gravaPdf(monta(ppReportRECIBO2(escritorio, registros, hoje), 1000), pasta.filePath(QStringLiteral("b.pdf")));
+    qint64 direto = 0, montagem = 0, pdf = 0;
+    QElapsedTimer t;
+    for (auto _ : state) {
+        t.start();
+        desenhaDireto(ppReportRECIBO2(escritorio, registros, hoje), int(registros.size()),
+                      pasta.filePath(QStringLiteral("a.pdf")));
+        direto += t.nsecsElapsed();
+        t.start();
+        const Documento d = monta(ppReportRECIBO2(escritorio, registros, hoje), int(registros.size()));
+        montagem += t.nsecsElapsed();
+        t.start();
+        gravaPdf(d, pasta.filePath(QStringLiteral("b.pdf")));
+        pdf += t.nsecsElapsed();
+        state.SetIterationTime(0);
+        if (d.paginas.size() != 500)
+            state.SkipWithError("wrong page count");
+    }
+    const double n = double(state.iterations());
+    state.counters["bare_ms"] = direto / 1e6 / n;
+    state.counters["layout_ms"] = montagem / 1e6 / n;
+    state.counters["pdf_ms"] = pdf / 1e6 / n;
+    state.counters["ratio"] = double(montagem + pdf) / double(direto);
+    state.counters["bare_kB"] = QFile(pasta.filePath(QStringLiteral("a.pdf"))).size() / 1024.0;
+    state.counters["zorv_kB"] = QFile(pasta.filePath(QStringLiteral("b.pdf"))).size() / 1024.0;
+}
+
+// The billing list laid out over the first n bills of the query: time per row.
+void BM_ListagemCobranca_Layout(benchmark::State &state)
+{
+    using namespace Relatorio;
+    Base &b = base();
+    const QList<Record> registros = b.registros(int(state.range(0)));
+    const Escritorio escritorio = Escritorio::de(*b.tabelas.TbParametros);
+    int paginas = 0;
+    qint64 tempo = 0;
+    QElapsedTimer t;
+    for (auto _ : state) {
+        t.start();
+        const Documento d = monta(ppReportCOBRANCA(escritorio, registros, QDate::currentDate()), int(registros.size()));
+        tempo += t.nsecsElapsed();
+        paginas = int(d.paginas.size());
+    }
+    state.counters["pages"] = paginas;
+    state.counters["us_per_row"] = tempo / 1e3 / double(state.iterations()) / double(registros.size());
+}
+
+// In turns: the baseline reads every column of the join in the window's order with a
+// forward query; the window opens as the main window's command opens it (the query
+// re-opened, its formats, first row) and is closed again.
+void BM_OpenPrintWindow_ForwardJoinVsWindow(benchmark::State &state)
+{
+    Base &b = base();
+    qint64 plano = 0, janela = 0;
+    double mb = 0;
+    QElapsedTimer t;
+    for (auto _ : state) {
+        t.start();
+        {
+            QSqlQuery q(b.tabelas.FDConexao());
+            q.setForwardOnly(true);
+            q.exec(joinText);
+            const int colunas = q.record().count();
+            qsizetype tocados = 0;
+            while (q.next()) {
+                for (int c = 0; c < colunas; ++c)
+                    tocados += q.value(c).isNull() ? 0 : 1;
+            }
+            benchmark::DoNotOptimize(tocados);
+        }
+        plano += t.nsecsElapsed();
+
+        b.tabelas.QrCobranca->close();
+        ::malloc_trim(0);
+        const long antes = residentBytes();
+        t.start();
+        TF_Imprimir::Instancia()->PreparaAbertura();
+        janela += t.nsecsElapsed();
+        mb = double(residentBytes() - antes) / (1024 * 1024);
+        if (b.tabelas.QrCobranca->rowCount() != billCount)
+            state.SkipWithError("bills missing");
+        delete F_Imprimir;
+        state.SetIterationTime(0);
+    }
+    const double n = double(state.iterations());
+    state.counters["forward_ms"] = plano / 1e6 / n;
+    state.counters["window_ms"] = janela / 1e6 / n;
+    state.counters["ratio"] = double(janela) / double(plano);
+    state.counters["query_MB"] = mb;
+}
+
+} // namespace
+
+BENCHMARK(BM_Recibos2_1000_BarePainterVsLayoutAndPdf)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
+BENCHMARK(BM_ListagemCobranca_Layout)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenPrintWindow_ForwardJoinVsWindow)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {
+        const QString lockDir = QDir::tempPath() + QStringLiteral("/zorv-bench-fblock");
+        QDir().mkpath(lockDir);
+        qputenv("FIREBIRD_LOCK", lockDir.toLocal8Bit());
+    }
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

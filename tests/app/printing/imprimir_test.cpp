@@ -1,0 +1,718 @@
+// The print window over a real database: the four reports laid out from the bills and
+// clients it selects, their computed texts and totals, the selection, the marks and the
+// filters, and a receipt written to a PDF and read back.
+#include "programtest.h"
+
+#include "dataset.h"
+#include "fFunc.h"
+#include "fImprimir.h"
+#include "fTabelas.h"
+#include "layouts.h"
+#include "previa.h"
+#include "recordingplatform.h"
+#include "saida.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QSqlQuery>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+using namespace Relatorio;
+
+namespace {
+
+constexpr double tolerancia = 0.2;
+const QString marco = QStringLiteral("Março");
+
+class ImprimirTest : public RegisterTest
+{
+protected:
+    void SetUp() override
+    {
+        RegisterTest::SetUp();
+        Saida::instala(&saida);
+    }
+
+    void TearDown() override
+    {
+        Saida::instala(nullptr);
+        RegisterTest::TearDown();
+    }
+
+    void escritorio()
+    {
+        inserir(QStringLiteral("PARA_SIS"),
+                {"K_PROPRIET", "K_ENDERECO", "K_CIDADE", "K_ESTADO", "K_CEP", "K_TEL", "K_CGC_CPF", "K_MOEDA"},
+                {"Escritório Contábil Silva", "  Rua das Flores, 100  ", " Campinas ", "SP", "13000-000",
+                 "(19) 3232-0000", "12.345.678/0001-90", "R$"});
+    }
+
+    void cliente(const QString &codigo, const QString &nome, const QString &tipo = {}, const QString &cgc = {})
+    {
+        inserir(QStringLiteral("CLIENTES"), {"CODIGO", "RAZAOSOC", "TIPO_COBRANCA", "CGC"},
+                {codigo, nome, tipo.isEmpty() ? QVariant() : QVariant(tipo),
+                 cgc.isEmpty() ? QVariant() : QVariant(cgc)});
+    }
+
+    // A bill with the amounts given by column; the others are null.
+    void cobranca(const QString &cliente, const QString &mes, const QString &ano, const QString &pagina,
+                  const QVariantMap &outros = {})
+    {
+        QStringList colunas{"COD_CLI", "MES", "ANO", "NMES", "PAGINA"};
+        QVariantList valores{cliente, mes, ano, RetornaNumeroMes(mes), pagina};
+        for (auto i = outros.cbegin(); i != outros.cend(); ++i) {
+            colunas.append(i.key());
+            valores.append(i.value());
+        }
+        inserir(QStringLiteral("COBRANCA"), colunas, valores);
+    }
+
+    TF_Imprimir *abre()
+    {
+        entra();
+        menu->Imprimir1Click();
+        EXPECT_NE(F_Imprimir, nullptr);
+        return F_Imprimir;
+    }
+
+    template <typename T = QWidget>
+    T *w(const char *nome) { return controle<T>(F_Imprimir, nome); }
+    Dataset *query() { return F_Tabelas->QrCobranca; }
+
+    // The values of a field, one a record, of the rows the window lists.
+    QStringList coluna(Dataset *d, const char *campo)
+    {
+        QStringList valores;
+        for (int r = 0; r < d->rowCount(); ++r)
+            valores.append(d->record(r).value(QString::fromLatin1(campo)).toString());
+        return valores;
+    }
+
+    static QStringList textosDe(const Documento &d, const char *nome)
+    {
+        QStringList t;
+        for (const Item &i : d.itens(QString::fromUtf8(nome)))
+            t.append(i.texto);
+        return t;
+    }
+
+    void clicaLinha(const char *grade, int linha)
+    {
+        auto *g = w<QTableView>(grade);
+        g->scrollTo(g->model()->index(linha, 0));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(linha, 0)).center());
+    }
+
+    // The month typed and left (which puts the current year), then the year typed.
+    void periodo(const QString &mes, const QString &ano)
+    {
+        w<QComboBox>("ComboBoxMESRECIBO")->setFocus();
+        w<QComboBox>("ComboBoxMESRECIBO")->setEditText(mes);
+        tecla(Qt::Key_Tab);
+        w<QLineEdit>("EditANORECIBO")->setText(ano);
+    }
+
+    void opcao(int item) { clica(w(QStringLiteral("RadioGroupOPCAO%1").arg(item).toLatin1().constData())); }
+
+    // The receipt numbers of the last run, in print order.
+    QStringList ultimaExecucao()
+    {
+        EXPECT_FALSE(saida.envios.isEmpty());
+        return saida.envios.isEmpty() ? QStringList() : textosDe(saida.envios.last().documento, "PAGINA");
+    }
+
+    SaidaGravada saida;
+};
+
+// ---- the receipts ----
+
+TEST_F(ImprimirTest, FourPerSheetFillsTheLeftColumnThenTheRightAndAFifthReceiptANewSheet)
+{
+    escritorio();
+    cliente("A01", "ALFA");
+    for (int i = 1; i <= 5; ++i)
+        cobranca("A01", NomeDoMes(i), "2024", QStringLiteral("00000%1").arg(i), {{"VR_HONO", 10.0 * i}});
+    abre();
+    clica(w("RadioGroupORDENACAO0"));  // by code, year and month: receipts 1 to 5 in order
+    const Documento d = F_Imprimir->Paginas(0);
+    EXPECT_EQ(d.nome, "Recibo de Honorários");
+    EXPECT_FALSE(d.paisagem);
+    ASSERT_EQ(d.paginas.size(), 2);
+    const QList<Item> numeros = d.itens(QStringLiteral("PAGINA"));
+    ASSERT_EQ(numeros.size(), 5);
+    const double esquerda = 6.35 + 60.3, direita = 105.039 + 60.3, alto = 6.35 + 31.5,
+                 baixo = 6.35 + 115.623 + 31.5;
+    const struct { double x, y; } lugar[] = {{esquerda, alto}, {esquerda, baixo}, {direita, alto},
+                                             {direita, baixo}, {esquerda, alto}};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(numeros[i].texto, QStringLiteral("00000%1").arg(i + 1));
+        EXPECT_NEAR(numeros[i].mm.x(), lugar[i].x, tolerancia) << i;
+        EXPECT_NEAR(numeros[i].mm.y(), lugar[i].y, tolerancia) << i;
+    }
+    EXPECT_EQ(d.paginas[1].itens.count(), d.paginas[0].itens.count() / 4);
+    // A few more elements of the first receipt where the layout puts them.
+    const Item total = d.itens(QStringLiteral("VR_TOTAL")).first();
+    EXPECT_NEAR(total.mm.x(), 6.35 + 75.4, tolerancia);
+    EXPECT_NEAR(total.mm.y(), 6.35 + 81.5, tolerancia);
+    EXPECT_TRUE(total.fonte.negrito);
+    EXPECT_EQ(total.alinhamento, Alinhamento::Direita);
+    const Item data = d.itens(QStringLiteral("ppLabelCIDADE_UF_DATA")).first();
+    EXPECT_NEAR(data.mm.x(), 6.35 + 5.0, tolerancia);
+    EXPECT_NEAR(data.mm.y(), 6.35 + 93.1, tolerancia);
+}
+
+TEST_F(ImprimirTest, ComputedTextsOfBothReceiptsWithTheirSpacingAndThePrintingDate)
+{
+    escritorio();
+    cliente("B01", "  BETA LTDA  ");
+    // Partly paid: the sentence carries the total, not what is left to pay.
+    cobranca("B01", marco, "2024", "000042",
+             {{"VR_HONO", 1000.0}, {"VR_XEROXCO", 234.56}, {"XEROX_CO", "01"}, {"VR_PAGO", 500.0},
+              {"EMISSAO", QDate(2024, 3, 1)}, {"OBS1", "Primeira"}, {"OBS2", "Segunda"}});
+    abre();
+    const QDate hoje = QDate::currentDate();
+    const Documento quatro = F_Imprimir->Paginas(0);
+    EXPECT_EQ(textosDe(quatro, "ppLabelCIDADE_UF1"), QStringList{"Campinas - SP"});
+    EXPECT_EQ(textosDe(quatro, "ppLabelCIDADE_UF_DATA"),
+              QStringList{QStringLiteral("Campinas-SP, ") + hoje.toString(QStringLiteral("dd/MM/yyyy")) + "."});
+    EXPECT_EQ(textosDe(quatro, "K_ENDERECO"), QStringList{"  Rua das Flores, 100  "});
+
+    const Documento dois = F_Imprimir->Paginas(1);
+    EXPECT_EQ(textosDe(dois, "ppLabelEND_REC2"), QStringList{"Rua das Flores, 100 -  Campinas  - SP - CEP 13000-000"});
+    EXPECT_EQ(textosDe(dois, "ppLabelCIDADE_UF2"), QStringList{" Fone(s): (19) 3232-0000 - CNPJ 12.345.678/0001-90"});
+    EXPECT_EQ(textosDe(dois, "VR_TOTAL"), QStringList{"1.234,56"});
+    EXPECT_EQ(textosDe(dois, "OBS2"), QStringList{"Segunda"});
+    const QString frase =
+        QStringLiteral("Recebi de BETA LTDA a importância de R$ 1.234,56 (Um Mil, Duzentos e Trinta Quatro Reais, "
+                       "Cinquenta Seis Centavos.), referente a serviços prestados no mês de Março de 2024.");
+    const QString local = QStringLiteral("Campinas-SP, ") + DataPorExtenso(hoje) + ".";
+    EXPECT_EQ(ValorExtenso(Escritorio::de(*F_Tabelas->TbParametros), query()->record(0), hoje),
+              frase + "\n" + local);
+    // In the memo, wrapped at blanks within 170.9 mm; nothing beyond its 15.3 mm.
+    const QList<Item> memo = dois.itens(QStringLiteral("ppMemoVR_EXTENSO"));
+    ASSERT_GE(memo.size(), 3);
+    QStringList linhas;
+    for (const Item &l : memo) {
+        linhas.append(l.texto);
+        EXPECT_NEAR(l.mm.x(), 6.35 + 13.0, tolerancia);
+        EXPECT_LE(l.mm.bottom(), 6.35 + 92.3 + 15.3 + 0.01);
+    }
+    EXPECT_NEAR(memo[0].mm.y(), 6.35 + 92.3, tolerancia);
+    EXPECT_EQ(linhas.last(), local);
+    EXPECT_EQ(linhas.mid(0, linhas.size() - 1).join(' '), frase);
+}
+
+TEST_F(ImprimirTest, OfficeLogoIsCentredInItsBoxAtItsOwnSizeAndAPictureThatIsNoBitmapLeavesItEmpty)
+{
+    QImage figura(60, 40, QImage::Format_RGB32);  // 96 dpi: 15.9 by 10.6 mm
+    figura.fill(Qt::darkBlue);
+    figura.setDotsPerMeterX(3780);
+    figura.setDotsPerMeterY(3780);
+    auto bytes = [&figura](const char *formato) {
+        QByteArray dados;
+        QBuffer buffer(&dados);
+        buffer.open(QIODevice::WriteOnly);
+        figura.save(&buffer, formato);
+        return dados;
+    };
+    inserir(QStringLiteral("PARA_SIS"), {"K_PROPRIET", "K_LOGOTIPO"}, {"Escritório", bytes("BMP")});
+    cliente("L01", "LOGO");
+    cobranca("L01", marco, "2024", "000001");
+    abre();
+    const struct { int relatorio; QRectF caixa; } casos[] = {
+        {0, QRectF(6.35 + 2.6, 6.35 + 14.6, 14.3, 11.6)}, {1, QRectF(6.35 + 10.3, 6.35 + 10.8, 15.3, 15.1)}};
+    for (const auto &c : casos) {
+        const QList<Item> logo = F_Imprimir->Paginas(c.relatorio).itens(QStringLiteral("K_LOGOTIPO"));
+        ASSERT_EQ(logo.size(), 1) << c.relatorio;
+        EXPECT_NEAR(logo[0].mm.x(), c.caixa.x(), tolerancia);
+        EXPECT_NEAR(logo[0].mm.y(), c.caixa.y(), tolerancia);
+        EXPECT_NEAR(logo[0].mm.width(), c.caixa.width(), tolerancia);
+        EXPECT_NEAR(logo[0].figuraMm.width(), 15.875, 0.01);
+        EXPECT_NEAR(logo[0].figuraMm.height(), 10.583, 0.01);
+        EXPECT_EQ(logo[0].figura.pixel(0, 0), figura.pixel(0, 0));
+    }
+
+    QSqlDatabase db = banco.open();
+    QSqlQuery troca(db);
+    ASSERT_TRUE(troca.prepare(QStringLiteral("UPDATE PARA_SIS SET K_LOGOTIPO = ?")));
+    troca.addBindValue(bytes("PNG"));
+    ASSERT_TRUE(troca.exec());
+    db.commit();
+    F_Tabelas->TbParametros->refresh();
+    const Documento semLogo = F_Imprimir->Paginas(1);
+    EXPECT_TRUE(semLogo.itens(QStringLiteral("K_LOGOTIPO")).isEmpty());
+    EXPECT_EQ(textosDe(semLogo, "K_PROPRIET"), QStringList{"Escritório"});
+}
+
+TEST_F(ImprimirTest, FeeOnlyBillPrintsSevenEmptyLinesWithTheirCurrencyAndThreeBillsTwoUpTakeTwoSheets)
+{
+    escritorio();
+    cliente("C01", "GAMA");
+    cobranca("C01", marco, "2024", "000001", {{"VR_HONO", 150.0}});
+    cobranca("C01", "Abril", "2024", "000002", {{"VR_HONO", 0.0}});
+    cobranca("C01", "Maio", "2024", "000003");
+    abre();
+    clica(w("RadioGroupORDENACAO0"));
+    const Documento d = F_Imprimir->Paginas(1);
+    ASSERT_EQ(d.paginas.size(), 2);
+    const Pagina &p = d.paginas[0];
+    auto doRecibo = [&p](const QString &nome, int recibo) {
+        QList<Item> itens;
+        for (const Item &i : p.itens) {
+            const bool noPrimeiro = i.mm.y() < 6.35 + 132.027;
+            if (i.nome == nome && noPrimeiro == (recibo == 0))
+                itens.append(i);
+        }
+        return itens;
+    };
+    // Eight charge lines and the total, each with its currency sign.
+    const QList<Item> moedas = doRecibo(QStringLiteral("K_MOEDA"), 0);
+    ASSERT_EQ(moedas.size(), 9);
+    const double topos[] = {43.1, 47.1, 51.1, 55.0, 59.0, 63.0, 66.9, 70.9, 75.7};
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(moedas[i].texto, "R$");
+        EXPECT_NEAR(moedas[i].mm.x(), 6.35 + 114.3, tolerancia);
+        EXPECT_NEAR(moedas[i].mm.y(), 6.35 + topos[i], tolerancia) << i;
+    }
+    EXPECT_EQ(doRecibo(QStringLiteral("VR_HONO"), 0).first().texto, "150,00");
+    for (const char *vazio : {"VR_XEROXCO", "VR_XEROXAU", "VR_FIRMA", "VR_HISTO1", "VR_HISTO2", "VR_HISTO3", "VR_HISTO4"})
+        EXPECT_TRUE(doRecibo(QString::fromLatin1(vazio), 0).isEmpty()) << vazio;
+    EXPECT_EQ(doRecibo(QStringLiteral("VR_TOTAL"), 0).first().texto, "150,00");
+    // A zero prints as 0,00; a bill with nothing billed still prints its total.
+    EXPECT_EQ(doRecibo(QStringLiteral("VR_HONO"), 1).first().texto, "0,00");
+    EXPECT_EQ(textosDe(d, "VR_TOTAL"), QStringList({"150,00", "0,00", "0,00"}));
+    // The signature line of the second receipt on the sheet.
+    QList<Item> linhas;
+    for (const Item &i : p.itens) {
+        if (i.tipo == Elemento::Tipo::Linha && i.mm.width() > 100)
+            linhas.append(i);
+    }
+    ASSERT_EQ(linhas.size(), 2);
+    EXPECT_NEAR(linhas[1].mm.x(), 6.35 + 41.0, tolerancia);
+    EXPECT_NEAR(linhas[1].mm.y(), 6.35 + 132.027 + 118.0, tolerancia);
+}
+
+TEST_F(ImprimirTest, EmptySelectionGivesOneBlankPageForEveryReport)
+{
+    abre();
+    for (int r = 0; r < 4; ++r) {
+        const Documento d = F_Imprimir->Paginas(r);
+        ASSERT_EQ(d.paginas.size(), 1) << r;
+        EXPECT_TRUE(d.paginas[0].itens.isEmpty()) << r;
+    }
+}
+
+// ---- the lists ----
+
+TEST_F(ImprimirTest, BillingListStatusOtherChargesTotalsAndCount)
+{
+    escritorio();
+    cliente("D01", "DELTA");
+    struct Caso {
+        const char *mes;
+        QVariantMap valores;
+        const char *outros, *total, *pagar, *situacao;
+    } casos[] = {
+        {"Janeiro", {{"VR_HONO", 100.0}, {"VR_XEROXCO", 20.0}, {"VR_PAGO", 120.0}}, "20,00", "120,00", "0,00", "PAGO"},
+        {"Fevereiro", {{"VR_HONO", 100.0}, {"VR_XEROXCO", 20.0}}, "20,00", "120,00", "120,00", "    "},
+        {"Março", {}, "0,00", "0,00", "0,00", "PAGO"},                                    // all empty
+        {"Abril", {{"VR_HONO", 50.0}, {"VR_PAGO", 80.0}}, "0,00", "50,00", "-30,00", "PAGO"},  // overpaid
+        {"Maio", {{"VR_HONO", 100.0}, {"VR_PAGO", 99.99}}, "0,00", "100,00", "0,01", "    "},
+        // Paid to the cent: 0,10 + 0,20 paid with 0,30; 36,663 paid with the 36,66 shown.
+        {"Junho", {{"VR_HONO", 0.1}, {"VR_XEROXCO", 0.2}, {"VR_PAGO", 0.3}}, "0,20", "0,30", "0,00", "PAGO"},
+        {"Julho", {{"VR_HONO", 36.663}, {"VR_PAGO", 36.66}}, "0,00", "36,66", "0,00", "PAGO"},
+    };
+    int n = 0;
+    for (const Caso &c : casos)
+        cobranca("D01", QString::fromUtf8(c.mes), "2024", QStringLiteral("%1").arg(++n, 6, 10, QLatin1Char('0')), c.valores);
+    abre();
+    clica(w("RadioGroupORDENACAO0"));
+    const Documento d = F_Imprimir->Paginas(2);
+    EXPECT_EQ(d.nome, "Listagem de Cobrança");
+    ASSERT_EQ(d.paginas.size(), 1);
+    const QStringList outros = textosDe(d, "ppVariableVR_OUTR"), totais = textosDe(d, "VR_TOTAL"),
+                      pagar = textosDe(d, "VR_PAGAR"), situacao = textosDe(d, "ppLabelSTATUS");
+    ASSERT_EQ(situacao.size(), 7);
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(outros[i], casos[i].outros) << casos[i].mes;
+        EXPECT_EQ(totais[i], casos[i].total) << casos[i].mes;
+        EXPECT_EQ(pagar[i], casos[i].pagar) << casos[i].mes;
+        EXPECT_EQ(situacao[i], casos[i].situacao) << casos[i].mes;
+    }
+    EXPECT_EQ(textosDe(d, "VR_HONO").first(), "100,00");
+    EXPECT_EQ(textosDe(d, "VR_HONO").size(), 6);  // the empty fee prints nothing
+    EXPECT_EQ(textosDe(d, "Listados"), QStringList{"7"});
+    EXPECT_EQ(textosDe(d, "TOT_HONO"), QStringList{"386,76"});
+    EXPECT_EQ(textosDe(d, "ppVariableTOT_OUTROS"), QStringList{"40,20"});
+    EXPECT_EQ(textosDe(d, "TOT_TOTAL"), QStringList{"426,96"});
+    // The sum of the amounts to pay as stored: 36,663 - 36,66 counts.
+    EXPECT_EQ(textosDe(d, "TOT_PAGAR"), QStringList{"90,01"});
+    // Header and the first line where the layout puts them.
+    const Item escritorioNome = d.itens(QStringLiteral("K_PROPRIET")).first();
+    EXPECT_NEAR(escritorioNome.mm.x(), 6.35 + 5.0, tolerancia);
+    EXPECT_NEAR(escritorioNome.mm.y(), 6.35 + 3.2, tolerancia);
+    const QList<Item> honorarios = d.itens(QStringLiteral("VR_HONO"));
+    EXPECT_NEAR(honorarios[0].mm.x(), 6.35 + 110.3, tolerancia);
+    EXPECT_NEAR(honorarios[0].mm.y(), 6.35 + 19.844 + 0.3, tolerancia);
+    EXPECT_NEAR(honorarios[1].mm.y() - honorarios[0].mm.y(), 4.233, 0.01);
+    EXPECT_EQ(textosDe(d, "Data"), QStringList{QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))});
+
+    // With marks, only the marked bills are listed and counted.
+    clica(w("RadioGroupOPCAO2"));
+    clicaLinha("DBGridCOBRANCA", 1);
+    clicaLinha("DBGridCOBRANCA", 3);
+    const Documento marcados = F_Imprimir->Paginas(2);
+    EXPECT_EQ(textosDe(marcados, "Listados"), QStringList{"2"});
+    EXPECT_EQ(textosDe(marcados, "TOT_TOTAL"), QStringList{"170,00"});
+    EXPECT_EQ(textosDe(marcados, "ppVariableTOT_OUTROS"), QStringList{"20,00"});
+}
+
+TEST_F(ImprimirTest, BillingListRepeatsItsHeaderWithThePageNumber)
+{
+    escritorio();
+    cliente("E01", "EPSILON");
+    for (int ano = 2000; ano < 2005; ++ano) {
+        for (int mes = 1; mes <= 12; ++mes)
+            cobranca("E01", NomeDoMes(mes), QString::number(ano), QStringLiteral("%1").arg(ano * 100 + mes),
+                     {{"VR_HONO", 1.0}});
+    }
+    abre();
+    const Documento d = F_Imprimir->Paginas(2);
+    ASSERT_EQ(d.paginas.size(), 2);  // 59 lines fit on a page
+    EXPECT_EQ(textosDe(d, "Folha"), QStringList({"1", "2"}));
+    EXPECT_EQ(textosDe(d, "K_PROPRIET").size(), 2);
+    EXPECT_EQ(textosDe(d, "PAGINA").size(), 60);
+    int naSegunda = 0;
+    for (const Item &i : d.paginas[1].itens)
+        naSegunda += i.nome == QLatin1String("PAGINA");
+    EXPECT_EQ(naSegunda, 1);
+    EXPECT_EQ(textosDe(d, "Listados"), QStringList{"60"});
+}
+
+TEST_F(ImprimirTest, ClientListIsLandscapeInTheChosenOrderWithTheCnpjPunctuated)
+{
+    escritorio();
+    cliente("Z01", "AAA ÚLTIMO CÓDIGO", "Mensal", "12ABC34501DE35");
+    cliente("A01", "ZZZ PRIMEIRO CÓDIGO", "Anual", "12345678000190");
+    cliente("M01", "MMM SEM CNPJ", "Mensal");
+    abre();
+    w<QTabWidget>("PageControlIMPRIMIR")->setCurrentWidget(w("TabSheetCLIENTES"));
+    Documento d = F_Imprimir->Paginas(3);
+    EXPECT_EQ(d.nome, "Listagem de Clientes");
+    EXPECT_TRUE(d.paisagem);
+    EXPECT_EQ(textosDe(d, "CODIGO"), QStringList({"A01", "M01", "Z01"}));
+    EXPECT_EQ(textosDe(d, "CGC"), QStringList({"12.345.678/0001-90", "12.ABC.345/01DE-35"}));
+    const Item cgc = d.itens(QStringLiteral("CGC")).first();
+    EXPECT_NEAR(cgc.mm.x(), 6.35 + 180.4, tolerancia);
+    EXPECT_NEAR(cgc.mm.y(), 6.35 + 18.521, tolerancia);
+    EXPECT_EQ(textosDe(d, "Listados"), QStringList{"3"});
+
+    clica(w("RadioGroupORDEM1"));
+    d = F_Imprimir->Paginas(3);
+    EXPECT_EQ(textosDe(d, "CODIGO"), QStringList({"Z01", "M01", "A01"}));
+}
+
+// ---- the window ----
+
+TEST_F(ImprimirTest, OpensOnTheReceiptPageWithBillsOfExistingClientsByNameAndItsControls)
+{
+    cliente("B02", "BRAVO");
+    cliente("A02", "CHARLIE");
+    cobranca("A02", marco, "2024", "000001", {{"VR_HONO", 1234.5}});
+    cobranca("B02", marco, "2024", "000002", {{"VR_HONO", 10.0}});
+    cobranca("X99", marco, "2024", "000003");  // no such client
+    abre();
+    EXPECT_EQ(F_Imprimir->windowTitle(), "Imprimir");
+    EXPECT_EQ(w<QTabWidget>("PageControlIMPRIMIR")->currentWidget(), w("TabSheetRECIBO"));
+    EXPECT_TRUE(w<QRadioButton>("RadioGroupOPCAO1")->isChecked());
+    EXPECT_TRUE(w<QRadioButton>("RadioGroupORDENACAO1")->isChecked());
+    EXPECT_EQ(coluna(query(), "COD_CLI"), QStringList({"B02", "A02"}));  // by name
+    EXPECT_EQ(query()->displayText(1, query()->fieldIndex(QStringLiteral("VR_HONO"))), "1.234,50");
+    EXPECT_EQ(w<QPushButton>("ButFiltrar")->toolTip(), "Filtra os registros de acordo com o mês e o ano informado");
+    EXPECT_EQ(w<QComboBox>("ComboBoxMESRECIBO")->count(), 12);
+    EXPECT_EQ(w<QComboBox>("ComboBoxMESRECIBO")->currentText(), "");
+    auto *grade = w<QTableView>("DBGridCOBRANCA");
+    QStringList titulos;
+    for (int v = 0; v < grade->model()->columnCount(); ++v) {
+        const int l = grade->horizontalHeader()->logicalIndex(v);
+        if (!grade->isColumnHidden(l))
+            titulos.append(grade->horizontalHeader()->model()->headerData(l, Qt::Horizontal).toString());
+    }
+    EXPECT_EQ(titulos, QStringList({"Cód.", "Nome do Cliente", "Mês", "Ano", "Data Pag.", "Vr. Honorário",
+                                    "Vr. Total", "Vr. Pagar", "Nº Recibo"}));
+    clica(w("RadioGroupORDENACAO0"));
+    EXPECT_EQ(coluna(query(), "COD_CLI"), QStringList({"A02", "B02"}));
+}
+
+TEST_F(ImprimirTest, MonthBoxChecksTheNameAndAlwaysResetsTheYear)
+{
+    abre();
+    auto *mes = w<QComboBox>("ComboBoxMESRECIBO");
+    auto *ano = w<QLineEdit>("EditANORECIBO");
+    const QString anoAtual = QString::number(QDate::currentDate().year());
+    const struct { QString digitado; bool aceito; } casos[] = {
+        {marco, true}, {QStringLiteral("Marco"), false}, {QStringLiteral("março"), false}, {QString(), true}};
+    for (const auto &c : casos) {
+        ano->setText(QStringLiteral("1999"));
+        mes->setFocus();
+        mes->setEditText(c.digitado);
+        tecla(Qt::Key_Tab);
+        EXPECT_EQ(ano->text(), anoAtual) << c.digitado.toStdString();
+        if (c.aceito) {
+            EXPECT_TRUE(caixas().isEmpty());
+            EXPECT_EQ(foco(), ano);
+        } else {
+            EXPECT_EQ(textos(), QStringList{"Mês incorreto!"});
+            EXPECT_TRUE(mes->isAncestorOf(foco()) || foco() == mes) << (foco() ? foco()->objectName().toStdString() + " " + foco()->metaObject()->className() : "none");
+        }
+    }
+}
+
+TEST_F(ImprimirTest, FilterAsksForUnpaidOnlyOrAllOfTheMonthAndCancelShowsEveryBillAgain)
+{
+    cliente("A03", "UM");
+    cliente("B03", "DOIS");
+    cobranca("A03", marco, "2024", "000001", {{"VR_HONO", 100.0}});
+    cobranca("B03", marco, "2024", "000002", {{"VR_HONO", 100.0}, {"VR_PAGO", 100.0}});
+    cobranca("A03", marco, "2023", "000003", {{"VR_HONO", 100.0}});
+    cobranca("B03", "Abril", "2024", "000004", {{"VR_HONO", 100.0}});
+    // Paid with the amount shown: not unpaid.
+    cobranca("A03", "Abril", "2024", "000005", {{"VR_HONO", 36.663}, {"VR_PAGO", 36.66}});
+    abre();
+    clica(w("ButFiltrar"));
+    EXPECT_EQ(textos(), QStringList{"Necessário informar o Mês e o Ano para filtrar!"});
+
+    periodo(marco, QStringLiteral("2024"));
+    ScriptedDialogs::instance().answerQuestion(true);
+    clica(w("ButFiltrar"));
+    const auto perguntas = caixas();
+    ASSERT_EQ(perguntas.size(), 1);
+    EXPECT_EQ(perguntas[0].text, "Filtrar somente os não pagos? Caso deseje pagos e não pagos clique em Não.");
+    EXPECT_TRUE(perguntas[0].defaultYes);
+    EXPECT_EQ(ModoFiltro, "F_ImprimirRECIBO_NAOPAGO");
+    EXPECT_EQ(coluna(query(), "PAGINA"), QStringList({"000001"}));
+
+    ScriptedDialogs::instance().answerQuestion(false);
+    clica(w("ButFiltrar"));
+    caixas();
+    EXPECT_EQ(ModoFiltro, "F_ImprimirRECIBO_TODOS");
+    EXPECT_EQ(coluna(query(), "PAGINA"), QStringList({"000002", "000001"}));
+
+    periodo(QStringLiteral("Abril"), QStringLiteral("2024"));
+    ScriptedDialogs::instance().answerQuestion(true);
+    clica(w("ButFiltrar"));
+    caixas();
+    EXPECT_EQ(coluna(query(), "PAGINA"), QStringList({"000004"}));
+
+    clica(w("ButCancelarRECIBO"));
+    EXPECT_EQ(ModoFiltro, "");
+    EXPECT_EQ(w<QComboBox>("ComboBoxMESRECIBO")->currentText(), "");
+    EXPECT_EQ(w<QLineEdit>("EditANORECIBO")->text(), "");
+    EXPECT_EQ(query()->rowCount(), 5);
+}
+
+TEST_F(ImprimirTest, MarksPrintInClickOrderOnceEachClickAndAreClearedAfterTheRun)
+{
+    escritorio();
+    cliente("A04", "ANA");
+    for (int i = 1; i <= 4; ++i)
+        cobranca("A04", NomeDoMes(i), "2024", QStringLiteral("00000%1").arg(i));
+    abre();
+    clica(w("RadioGroupORDENACAO0"));
+    clicaLinha("DBGridCOBRANCA", 2);
+    clicaLinha("DBGridCOBRANCA", 0);
+    clicaLinha("DBGridCOBRANCA", 2);
+    EXPECT_EQ(F_Imprimir->Marcados(TF_Imprimir::Pipeline::Recibo), 3);
+    clica(w("ButVisualizarRECIBO"));
+    ASSERT_EQ(saida.envios.size(), 1);
+    EXPECT_EQ(saida.envios[0].dispositivo, Dispositivo::Tela);
+    EXPECT_EQ(ultimaExecucao(), QStringList({"000003", "000001", "000003"}));
+    // The next run, without new marks, covers the whole list.
+    clica(w("ButImprimirRECIBO"));
+    EXPECT_EQ(saida.envios.last().dispositivo, Dispositivo::Impressora);
+    EXPECT_EQ(ultimaExecucao(), QStringList({"000001", "000002", "000003", "000004"}));
+
+    // Receipt marks wait while the billing list prints everything; a print dialog cancelled
+    // printed nothing and keeps the marks.
+    clicaLinha("DBGridCOBRANCA", 1);
+    opcao(2);
+    clica(w("ButVisualizarRECIBO"));
+    EXPECT_EQ(saida.envios.last().documento.nome, "Listagem de Cobrança");
+    EXPECT_EQ(textosDe(saida.envios.last().documento, "Listados"), QStringList{"4"});
+    opcao(0);
+    saida.cancelaImpressora = true;
+    clica(w("ButImprimirRECIBO"));
+    EXPECT_EQ(F_Imprimir->Marcados(TF_Imprimir::Pipeline::Recibo), 1);
+    saida.cancelaImpressora = false;
+    clica(w("ButImprimirRECIBO"));
+    EXPECT_EQ(ultimaExecucao(), QStringList({"000002"}));
+    EXPECT_EQ(F_Imprimir->Marcados(TF_Imprimir::Pipeline::Recibo), 0);
+
+    // Marks made before the bills are read again are dropped, never moved to other bills.
+    clicaLinha("DBGridCOBRANCA", 3);
+    clica(w("RadioGroupORDENACAO1"));
+    EXPECT_EQ(F_Imprimir->Marcados(TF_Imprimir::Pipeline::Recibo), 0);
+    clicaLinha("DBGridCOBRANCA", 3);
+    clica(w("ButCancelarRECIBO"));
+    clica(w("ButVisualizarRECIBO"));
+    EXPECT_EQ(ultimaExecucao().size(), 4);
+}
+
+TEST_F(ImprimirTest, BillingTypeFilterNarrowsClientsUntilEmptiedOrTheWindowCloses)
+{
+    QFile lista(pasta.filePath(QStringLiteral("tabelatipocobranca.txt")));
+    ASSERT_TRUE(lista.open(QIODevice::WriteOnly));
+    lista.write("Mensal\nO'Brien\n");
+    lista.close();
+    cliente("A05", "UM", "Mensal");
+    cliente("B05", "DOIS", "O'Brien");
+    cliente("C05", "TRES", "Anual");
+    abre();
+    w<QTabWidget>("PageControlIMPRIMIR")->setCurrentWidget(w("TabSheetCLIENTES"));
+    auto *tipo = w<QComboBox>("ComboBoxTIPO_COBRANCA");
+    tipo->showPopup();
+    EXPECT_EQ(tipo->count(), 2);
+    tipo->hidePopup();
+    // A quote in the chosen type is a value like any other.
+    tipo->setCurrentIndex(1);
+    emit tipo->activated(1);
+    EXPECT_EQ(coluna(F_Tabelas->TbClientes, "CODIGO"), QStringList{"B05"});
+    EXPECT_EQ(textosDe(F_Imprimir->Paginas(3), "CODIGO"), QStringList{"B05"});
+
+    tipo->setCurrentIndex(0);
+    emit tipo->activated(0);
+    EXPECT_EQ(coluna(F_Tabelas->TbClientes, "CODIGO"), QStringList{"A05"});
+    // Emptied and left with Enter: every client again.
+    tipo->setFocus();
+    tipo->setEditText(QString());
+    tecla(Qt::Key_Return);
+    EXPECT_NE(foco(), tipo);
+    EXPECT_EQ(F_Tabelas->TbClientes->rowCount(), 3);
+
+    tipo->setCurrentIndex(0);
+    emit tipo->activated(0);
+    EXPECT_EQ(F_Tabelas->TbClientes->rowCount(), 1);
+    clica(w("BitBtn1"));
+    processaExclusoes();
+    EXPECT_EQ(F_Imprimir, nullptr);
+    EXPECT_EQ(F_Tabelas->TbClientes->rowCount(), 3);
+}
+
+TEST_F(ImprimirTest, ClosingClearsTheFilterModeAndRereadsEveryBillKeysActOnThePageShowing)
+{
+    cliente("A06", "UM");
+    cobranca("A06", marco, "2024", "000001", {{"VR_HONO", 5.0}});
+    cobranca("A06", "Abril", "2024", "000002", {{"VR_HONO", 5.0}});
+    abre();
+    periodo(marco, QStringLiteral("2024"));
+    ScriptedDialogs::instance().answerQuestion(false);
+    clica(w("ButFiltrar"));
+    caixas();
+    ASSERT_EQ(query()->rowCount(), 1);
+
+    w<QTableView>("DBGridCOBRANCA")->setFocus();
+    tecla(Qt::Key_Escape);
+    ASSERT_EQ(saida.envios.size(), 1);
+    EXPECT_EQ(saida.envios[0].dispositivo, Dispositivo::Tela);
+    EXPECT_EQ(saida.envios[0].documento.nome, "Recibo de Honorários");
+    tecla(Qt::Key_F1);
+    EXPECT_EQ(RecordingPlatform::instance().takeCalls(), QStringList{"help 15"});
+    w<QTabWidget>("PageControlIMPRIMIR")->setCurrentWidget(w("TabSheetCLIENTES"));
+    w<QTableView>("DBGridCLIENTES")->setFocus();
+    tecla(Qt::Key_Escape);
+    EXPECT_EQ(saida.envios.last().documento.nome, "Listagem de Clientes");
+
+    clica(w("BitBtn1"));
+    processaExclusoes();
+    EXPECT_EQ(F_Imprimir, nullptr);
+    EXPECT_EQ(ModoFiltro, "");
+    EXPECT_EQ(query()->rowCount(), 2);
+}
+
+TEST_F(ImprimirTest, BillsChangedByAnotherUserShowTheirNewValuesThoughTheBillingTableHoldsTheOld)
+{
+    cliente("A09", "UM");
+    cobranca("A09", marco, "2024", "000001", {{"VR_HONO", 5.0}});
+    cobranca("A09", "Abril", "2024", "000002", {{"VR_HONO", 7.0}});
+    abre();
+    QSqlDatabase db = banco.open();
+    QSqlQuery outro(db);
+    ASSERT_TRUE(outro.exec(QStringLiteral("UPDATE COBRANCA SET VR_HONO = 9 WHERE PAGINA = '000002'")));
+    db.commit();
+    clica(w("ButCancelarRECIBO"));  // reads the bills again
+    EXPECT_EQ(coluna(query(), "VR_HONO"), QStringList({"5", "9"}));
+    EXPECT_EQ(coluna(F_Tabelas->TbCobranca, "VR_HONO"), QStringList({"7", "5"}));  // by month name
+}
+
+TEST_F(ImprimirTest, ReceiptOfOneBillThroughTheEntryPointCreatesTheWindowWithoutRereading)
+{
+    escritorio();
+    cliente("A07", "UM");
+    cobranca("A07", marco, "2024", "000001", {{"VR_HONO", 5.0}});
+    cobranca("A07", "Abril", "2024", "000002", {{"VR_HONO", 7.0}});
+    entra();
+    ASSERT_EQ(F_Imprimir, nullptr);
+    query()->close();
+    query()->setSql(QStringLiteral("SELECT * FROM COBRANCA WHERE ANO = :ANO AND MES = :MES AND COD_CLI = :COD_CLI"),
+                    {{"ANO", "2024"}, {"MES", "Abril"}, {"COD_CLI", "A07"}});
+    query()->open();
+    TF_Imprimir::Instancia()->ImprimeRecibos(false, Dispositivo::Tela);
+    ASSERT_NE(F_Imprimir, nullptr);
+    EXPECT_TRUE(F_Imprimir->isVisible());
+    EXPECT_EQ(ultimaExecucao(), QStringList{"000002"});
+    EXPECT_EQ(saida.envios.last().documento.itens(QStringLiteral("ppMemoVR_EXTENSO")).size(), 0);  // four a sheet
+    TF_Imprimir::Instancia()->ImprimeRecibos(true, Dispositivo::Tela);
+    EXPECT_EQ(saida.envios.size(), 2);
+    EXPECT_FALSE(saida.envios.last().documento.itens(QStringLiteral("ppMemoVR_EXTENSO")).isEmpty());
+}
+
+TEST_F(ImprimirTest, PreviewOpensMaximisedAtActualSizeAndSavesTheReceiptAsAPdfWithTheAmountInWords)
+{
+    escritorio();
+    cliente("A08", "CLIENTE DO PDF");
+    cobranca("A08", marco, "2024", "000008", {{"VR_HONO", 1000.0}, {"VR_FIRMA", 234.56}});
+    abre();
+    Previa previa(F_Imprimir->Paginas(1));
+    EXPECT_TRUE(previa.windowState() & Qt::WindowMaximized);
+    ASSERT_NE(previa.visao(), nullptr);
+    EXPECT_EQ(previa.visao()->zoomMode(), QPrintPreviewWidget::CustomZoom);
+    EXPECT_DOUBLE_EQ(previa.visao()->zoomFactor(), 1.0);
+    EXPECT_EQ(previa.printer()->pageLayout().pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(previa.printer()->docName(), "Recibo de Honorários");
+
+    const QString arquivo = pasta.filePath(QStringLiteral("recibo"));
+    ScriptedDialogs::instance().answerFile(arquivo);
+    previa.acaoSalvarPdf()->trigger();
+    caixas();
+    ASSERT_TRUE(QFile::exists(arquivo + ".pdf"));
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {arquivo + ".pdf", QStringLiteral("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished()) << "pdftotext (poppler-utils) is missing";
+    const QString texto = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(texto.contains(QStringLiteral("(Um Mil, Duzentos e Trinta Quatro Reais, Cinquenta Seis Centavos.)")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Recebi de CLIENTE DO PDF a importância de R$ 1.234,56")));
+
+    // A file that cannot be written is told to the user.
+    ScriptedDialogs::instance().answerFile(pasta.filePath(QStringLiteral("nao/existe.pdf")));
+    previa.acaoSalvarPdf()->trigger();
+    const auto erro = caixas();
+    ASSERT_EQ(erro.size(), 2);
+    EXPECT_EQ(erro[0].kind, ScriptedDialogs::Kind::SaveFile);
+    EXPECT_EQ(erro[1].icon, Dialogs::Icon::Error);
+    EXPECT_TRUE(erro[1].text.startsWith(QStringLiteral("Não foi possível gravar o arquivo "))) << erro[1].text.toStdString();
+}
+
+} // namespace
