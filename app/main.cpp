@@ -5,6 +5,7 @@
 #include "fSenha.h"
 #include "helpwindow.h"
 #include "janelas.h"
+#include "pastadetravas.h"
 #include "programa.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("ZORV Cobrança de Honorários"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZORV_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
+    DefinePastaDeTravas(QCoreApplication::applicationDirPath());
 
     // F1 and the Ajuda menu open the program's own help pages in its help window.
     QPointer<HelpWindow> ajuda;
