@@ -3,6 +3,7 @@
 
 #include "connectionsettings.h"
 #include "dialogs.h"
+#include "direitosarquivo.h"
 #include "firebirdconnection.h"
 #include "firebirderror.h"
 #include "firebirdtarget.h"
@@ -112,7 +113,11 @@ TfrmKelvanor::TfrmKelvanor(const QString &programDirectory, QWidget *parent)
     ui->LabelSTATUS->setSizePolicy(politica);
     ui->LabelSTATUS->hide();
 
-    ui->EditPATH->setText(QDir::toNativeSeparators(m_diretorioPrograma));
+    // Databases start where the settings really live: beside the executable, or, when the
+    // settings file there links to the office's shared folder (an installed system, whose
+    // program folder nobody may write), in that folder.
+    ui->EditPATH->setText(QDir::toNativeSeparators(
+        QFileInfo(DireitosArquivo::destinoFinal(ArquivoIni())).path()));
     ui->DirectoryEdit1->setText(
         QDir::toNativeSeparators(QDir(m_diretorioPrograma).filePath(QStringLiteral("sql"))));
     CarregaScripts(ui->DirectoryEdit1->text());

@@ -47,6 +47,26 @@ TEST_F(KelvanorTest, InicioSemArquivoIni)
     EXPECT_EQ(edit("EditPASSWORD")->echoMode(), QLineEdit::Password);
 }
 
+// Installed, the program folder holds a link to the settings in the office's shared folder:
+// the databases are proposed there, and a save writes the file the link names.
+TEST_F(KelvanorTest, ComOArquivoLigadoAPastaCompartilhadaAsBasesFicamNela)
+{
+    const QString compartilhada = programa.path() + "/compartilhada";
+    ASSERT_TRUE(QDir().mkpath(compartilhada));
+    escreveArquivo(compartilhada + "/ESCRITORIO.FDB", "x");
+    ASSERT_TRUE(QFile::link("compartilhada/Kelvanor.ini", arquivoIni()));
+
+    abreSemIni();
+    EXPECT_EQ(edit("EditPATH")->text(), compartilhada);
+    EXPECT_EQ(base()->currentText(), "ESCRITORIO.FDB");
+
+    preenche(compartilhada, "ESCRITORIO.FDB", "localhost", "3050", "SYSDBA", "x");
+    clica("ButGravar");
+    EXPECT_TRUE(QFileInfo(arquivoIni()).isSymLink());
+    EXPECT_TRUE(leIni().contains("Database=" + compartilhada.toLocal8Bit() + "/ESCRITORIO.FDB\r\n"));
+    EXPECT_TRUE(janela->encerrado());
+}
+
 TEST_F(KelvanorTest, InicioLeOArquivoPorPosicaoEListaAsBases)
 {
     escreveIni("DriverID=FB\r\nDatabase=/srv/firebird/ZORV.FDB\r\nPort=3051\r\n"
@@ -140,6 +160,8 @@ TEST_F(KelvanorTest, GravarEscreveAsSeisLinhasEEncerra)
     // Lines of an older file (one added by hand) do not survive.
     escreveIni("DriverID=FB\r\nDatabase=/velha/DB.FDB\r\nPort=1\r\nServer=x\r\nUser_Name=y\r\n"
                "Password=z\r\nLinha=extra\r\n");
+    ASSERT_TRUE(QFile::setPermissions(arquivoIni(), QFile::ReadOwner | QFile::WriteOwner
+                                          | QFile::ReadGroup | QFile::ReadOther));
     abre();
     EXPECT_TRUE(dialogos().isEmpty());
     const QString diretorio = programa.path() + "/dados";
@@ -151,8 +173,9 @@ TEST_F(KelvanorTest, GravarEscreveAsSeisLinhasEEncerra)
         + "/BASE.FDB\r\nPort=3050\r\nServer=192.168.0.10\r\nUser_Name=Jo\xE3o\r\n"
           "Password=se=nha\r\n";
     EXPECT_EQ(leIni(), esperado);
-    EXPECT_EQ(QFile::permissions(arquivoIni()),
-              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    // The older file was 0644: its mode stays, less what others could read.
+    EXPECT_EQ(QFile::permissions(arquivoIni()), QFile::ReadOwner | QFile::WriteOwner
+                  | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
     EXPECT_EQ(edit("EditPATH")->text(), diretorio);
     EXPECT_EQ(edit("EditBASE_ATUAL")->text(), diretorio + "/BASE.FDB");
     EXPECT_EQ(edit("EditPASSWORD")->text(), "se=nha");  // read back after the save
