@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -70,9 +70,8 @@ QString writeError(const QString &path, const QString &reason)
 // The file holds a password. A rewritten file keeps its group and its mode, less any right
 // of others and of execution; a new one is readable by its owner and, in a folder that hands
 // its group down (set-group-ID, as the office's shared folder), by that group.
-void applyRights(QSaveFile &file, const QString &target, const struct stat *old)
+void applyRights(int fd, const QString &target, const struct stat *old)
 {
-    const int fd = file.handle();
     struct stat fresh {};
     if (::fstat(fd, &fresh) != 0)
         throw SettingsFileError(writeError(target, qt_error_string(errno)));
@@ -140,18 +139,21 @@ void ConnectionSettings::write(const QString &path) const
     struct stat old {};
     const bool rewriting = ::stat(QFile::encodeName(target).constData(), &old) == 0;
 
-    // Written to a temporary file that replaces the old one only when complete.
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
+    // Written to a temporary file beside it that replaces the old one only when complete.
+    // Whoever may write the folder may replace the file: in the office's shared folder every
+    // member may save the settings, also over a file another member wrote, which the group
+    // may read but not write (so QSaveFile, which refuses such a file, does not serve).
+    QTemporaryFile file(target + QStringLiteral(".XXXXXX"));
+    if (!file.open())
         throw SettingsFileError(writeError(path, file.errorString()));
-    try {
-        applyRights(file, target, rewriting ? &old : nullptr);
-    } catch (const SettingsFileError &) {
-        file.cancelWriting();
-        throw;
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    applyRights(file.handle(), target, rewriting ? &old : nullptr);
+    if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0)
         throw SettingsFileError(writeError(path, file.errorString()));
+    if (::rename(QFile::encodeName(file.fileName()).constData(),
+                 QFile::encodeName(target).constData())
+        != 0)
+        throw SettingsFileError(writeError(path, qt_error_string(errno)));
+    file.setAutoRemove(false);
 }
 
 QStringList ConnectionSettings::readLines(const QString &path)

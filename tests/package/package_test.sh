@@ -125,8 +125,7 @@ runs)
   mkdir -p "$HOME"
   chmod 1777 "$HOME"
 
-  # The embedded database, made by a member with the packaged scripts, and the settings
-  # written through the link beside the executables, as Kelvanor leaves them.
+  # The embedded database, made by a member with the packaged scripts.
   db="$shared/ZORV.FDB"
   {
     echo "SET SQL DIALECT 3;"
@@ -135,9 +134,12 @@ runs)
     echo "COMMIT;"
   } | FIREBIRD_LOCK="$root/opt/zorv/fblock" as "${member[@]}" isql-fb -q -bail >"$root/isql.log" 2>&1 \
     || { cat "$root/isql.log" >&2; exit 1; }
-  printf '%s\r\n' "DriverID=FB" "Database=$db" "Port=3050" "Server=" "User_Name=SYSDBA" \
-    "Password=" | as "${member[@]}" sh -c "umask 027; cat > '$root/opt/zorv/Kelvanor.ini'"
   rm -f "$shared"/fblock/*  # isql's: the programs must leave their own
+  # Settings someone else saved (here root), readable by the group only; a blank host is the
+  # embedded engine.
+  printf '%s\r\n' "DriverID=FB" "Database=$db" "Port=3050" "Server= " "User_Name=SYSDBA" \
+    "Password=segredo" >"$root/opt/zorv/Kelvanor.ini"
+  chmod 640 "$shared/Kelvanor.ini"
 
   # run NAME PROGRAM USER [VAR=VALUE...]: the program under the probe as that user (member
   # or outsider); the probe's log in $log.
@@ -154,12 +156,19 @@ runs)
     )
   }
 
-  run kelvanor kelvanor member ZORV_SONDA_FIM=frmKelvanor
+  # A member opens Kelvanor, finds the settings and saves them again over the file another
+  # member wrote: the file becomes the saver's, with the group and mode it had.
+  run kelvanor kelvanor member ZORV_SONDA_CLIQUE=frmKelvanor:ButGravar
   grep -q '^janela|TfrmKelvanor|frmKelvanor|Kelvanor - Versão: 2.0.0.0|' "$log" \
     || fail "kelvanor did not reach its window: $(cat "$log" "$root/kelvanor.out")"
-  grep -q "EditBASE_ATUAL=$db" "$log" || fail "kelvanor did not read the settings: $(cat "$log")"
+  grep -q "EditPATH=$shared~.*EditBASE_ATUAL=$db~" "$log" \
+    || fail "kelvanor did not read the settings or propose the shared folder: $(cat "$log")"
   grep -q 'QMessageBox' "$log" && fail "kelvanor showed a box: $(cat "$log")"
-  grep -qx fim "$log" || fail "kelvanor: probe did not end: $(cat "$log")"
+  [ "$(stat -c '%U %a' "$shared/Kelvanor.ini")" = "nobody 640" ] \
+    || fail "Kelvanor.ini after the save: $(stat -c '%U %G %a' "$shared/Kelvanor.ini")"
+  [ "$(stat -c %g "$shared/Kelvanor.ini")" = "$gid" ] || fail "Kelvanor.ini lost its group"
+  [ -L "$root/opt/zorv/Kelvanor.ini" ] || fail "the link beside the executables was replaced"
+  grep -q $'^Password=segredo\r$' "$shared/Kelvanor.ini" || fail "settings not saved whole"
 
   # A member logs in (no user registered yet: anyone comes in) and reaches the main window,
   # with the engine's lock files in the shared lock folder.
@@ -171,8 +180,6 @@ runs)
   grep -q 'QMessageBox' "$log" && fail "zorv showed a box: $(cat "$log")"
   [ -n "$(find "$shared/fblock" -user nobody -print -quit)" ] \
     || fail "no lock file of the engine in the shared lock folder"
-  [ "$(stat -c %G "$shared/Kelvanor.ini")" = "$(getent group "$gid" | cut -d: -f1 || echo "$gid")" ] \
-    || fail "Kelvanor.ini lost the folder's group"
 
   # Someone outside the group learns which file and which group, and nothing else opens.
   run fora zorv outsider ZORV_SONDA_FIM=QMessageBox
