@@ -89,14 +89,13 @@ checks)
   ;;
 
 runs)
-  if [ "$(id -u)" -eq 0 ]; then
-    as() { setpriv "$@"; }
-  elif sudo -n true 2>/dev/null; then
-    as() { sudo -n --preserve-env setpriv "$@"; }
-  else
+  # The programs run as user "nobody", in and out of the office's group: that takes root.
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo -n true 2>/dev/null && exec sudo -n --preserve-env bash "$0" "$@"
     echo "runs as another user: needs root or sudo without a password" >&2
     exit 77
   fi
+  as() { setpriv "$@"; }
   pkg=$(deb)
   root=$(mktemp -d -p "$work" root.XXXXXX)
   trap 'rm -rf "$root"' EXIT
@@ -186,6 +185,14 @@ runs)
   grep -q "^janela|QMessageBox|.*$root/opt/zorv/Kelvanor.ini.* do grupo $office, e o usuário nobody não faz parte" "$log" \
     || fail "no message naming the file and the group: $(cat "$log" "$root/fora.out")"
   grep -q 'F_Senha' "$log" && fail "the login window opened for a user outside the group"
+
+  # A member whose group may not read the file (someone made it the owner's only) is not
+  # told to join the group he is in.
+  chmod 600 "$shared/Kelvanor.ini"
+  chown root "$shared/Kelvanor.ini"
+  run sem-direito zorv member ZORV_SONDA_FIM=QMessageBox
+  grep -q "^janela|QMessageBox|.*O usuário nobody não tem permissão para ler o arquivo $root/opt/zorv/Kelvanor.ini" "$log" \
+    || fail "no message for a member without the right: $(cat "$log" "$root/sem-direito.out")"
   ;;
 *)
   echo "unknown step $step" >&2
