@@ -1,11 +1,11 @@
 // Zorv's main block: the main window is created hidden, the login window is shown, and the
 // event loop runs until the program ends.
+#include "ambientefirebird.h"
 #include "desktopplatform.h"
 #include "fMenu.h"
 #include "fSenha.h"
 #include "helpwindow.h"
 #include "janelas.h"
-#include "pastadetravas.h"
 #include "programa.h"
 
 #include <QApplication>
@@ -17,7 +17,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("ZORV Cobrança de Honorários"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZORV_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
-    DefinePastaDeTravas(QCoreApplication::applicationDirPath());
+    PreparaAmbienteFirebird(QCoreApplication::applicationDirPath());
 
     // F1 and the Ajuda menu open the program's own help pages in its help window.
     QPointer<HelpWindow> ajuda;

@@ -1,19 +1,19 @@
 #include "uKelvanor.h"
 
+#include "ambientefirebird.h"
 #include "fFunc.h"
-#include "pastadetravas.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    PreparaAmbienteFirebird(QCoreApplication::applicationDirPath());
     TituloSistema = QStringLiteral("Kelvanor - Configurador e Gerador de Base de Dados Firebird");
     // The application name, not the display name: Qt would append a display name to the
     // window's own caption.
     QApplication::setApplicationName(TituloSistema);
     QApplication::setApplicationVersion(QStringLiteral(KELVANOR_VERSION));
-    DefinePastaDeTravas(QCoreApplication::applicationDirPath());
 
     TfrmKelvanor frmKelvanor;
     frmKelvanor.show();

@@ -483,10 +483,38 @@ void TfrmKelvanor::ButCriarClick()
                           + QStringLiteral(" já existe neste diretório. Deseja substituí-la?"),
                       2))
             return;
-        // A file that stays makes the creation fail, and that failure is reported.
-        QFile::remove(base);
+        if (!SubstituiBase())
+            return;
     }
     CriaBancoDeDados();
+}
+
+bool TfrmKelvanor::SubstituiBase()
+{
+    // The engine drops the database only when no one else is attached to it: deleting the
+    // file behind its back would leave the connected users writing into a deleted file.
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        FirebirdConnection::dropDatabase(FirebirdTarget::fromSettings(ConfiguracaoDosCampos()));
+        return true;
+    } catch (const FirebirdError &erro) {
+        switch (erro.cause()) {
+        case FirebirdError::Cause::NotDatabase:
+            // Nothing the engine could use: replaced as any other file.
+            QFile::remove(ui->EditBASE_ATUAL->text());
+            return true;
+        case FirebirdError::Cause::InUse:
+            Mensagem(QStringLiteral("A base de dados ") + ui->EditBASE->currentText()
+                         + QStringLiteral(" está em uso por outro programa e não foi substituída. "
+                                          "Feche os programas que a usam e tente novamente."),
+                     1);
+            return false;
+        default:
+            Mensagem(QStringLiteral("Não foi possível criar a base de dados!"), 1);
+            return false;
+        }
+    }
 }
 
 void TfrmKelvanor::ButSQLClick()

@@ -33,6 +33,7 @@ checks)
   expect "lrwxrwxrwx|0/0|/usr/bin/kelvanor|/opt/zorv/kelvanor"
   expect "lrwxrwxrwx|0/0|/opt/zorv/Kelvanor.ini|../../var/lib/zorv/Kelvanor.ini"
   expect "lrwxrwxrwx|0/0|/opt/zorv/fblock|../../var/lib/zorv/fblock"
+  expect "lrwxrwxrwx|0/0|/opt/zorv/firebird|../../var/lib/zorv/firebird"
   expect "lrwxrwxrwx|0/0|/opt/zorv/tabelatipocobranca.txt|/etc/zorv/tabelatipocobranca.txt"
   expect "-rw-r--r--|0/0|/etc/zorv/tabelatipocobranca.txt"
   expect "-rw-r--r--|0/0|/usr/share/applications/zorv.desktop"
@@ -109,9 +110,9 @@ runs)
   gid=$(getent group "$office" | cut -d: -f3 || true)
   gid=${gid:-$office}
   shared="$root/var/lib/zorv"
-  mkdir -p "$shared/fblock"
-  chgrp "$gid" "$shared" "$shared/fblock"
-  chmod 2770 "$shared" "$shared/fblock"
+  mkdir -p "$shared/fblock" "$shared/firebird"
+  chgrp "$gid" "$shared" "$shared/fblock" "$shared/firebird"
+  chmod 2770 "$shared" "$shared/fblock" "$shared/firebird"
   member=(--reuid=nobody --regid=nogroup "--groups=$gid")
   outsider=(--reuid=nobody --regid=nogroup --clear-groups)
 
@@ -154,6 +155,14 @@ runs)
       as "${who[@]}" timeout 90 "$root/opt/zorv/$program" >"$root/$name.out" 2>&1 || true
     )
   }
+  # The log of NAME once it holds a line matching PATTERN, waiting up to 60 s.
+  await() {
+    for _ in $(seq 600); do
+      grep -q "$2" "$root/$1.log" 2>/dev/null && return 0
+      sleep 0.1
+    done
+    return 1
+  }
 
   # A member opens Kelvanor, finds the settings and saves them again over the file another
   # member wrote: the file becomes the saver's, with the group and mode it had.
@@ -170,15 +179,27 @@ runs)
   grep -q $'^Password=segredo\r$' "$shared/Kelvanor.ini" || fail "settings not saved whole"
 
   # A member logs in (no user registered yet: anyone comes in) and reaches the main window,
-  # with the engine's lock files in the shared lock folder.
-  run zorv zorv member ZORV_SONDA_CLIQUE=F_Senha:ButOK ZORV_SONDA_FIM=F_Menu
-  grep -q '^janela|TF_Senha|F_Senha|' "$log" \
-    || fail "zorv did not reach the login window: $(cat "$log" "$root/zorv.out")"
-  grep -q '^janela|TF_Menu|F_Menu|' "$log" \
-    || fail "zorv did not open the database: $(cat "$log" "$root/zorv.out")"
-  grep -q 'QMessageBox' "$log" && fail "zorv showed a box: $(cat "$log")"
+  # with the engine's lock files in the shared lock folder; while that Zorv stays open, a
+  # second one opens the same embedded database, the engine shared between them.
+  run zorv zorv member ZORV_SONDA_CLIQUE=F_Senha:ButOK ZORV_SONDA_FIM=F_Menu \
+    ZORV_SONDA_ESPERA=8000 &
+  first=$!
+  await zorv '^janela|TF_Menu|' || fail "zorv did not open the database: $(cat "$root/zorv.log" "$root/zorv.out")"
+  run zorv2 zorv member ZORV_SONDA_CLIQUE=F_Senha:ButOK ZORV_SONDA_FIM=F_Menu
+  wait "$first"
+  for name in zorv zorv2; do
+    log="$root/$name.log"
+    grep -q '^janela|TF_Senha|F_Senha|' "$log" \
+      || fail "$name did not reach the login window: $(cat "$log" "$root/$name.out")"
+    grep -q '^janela|TF_Menu|F_Menu|' "$log" \
+      || fail "$name did not open the database: $(cat "$log" "$root/$name.out")"
+    grep -q 'QMessageBox' "$log" && fail "$name showed a box: $(cat "$log")"
+    grep -qx fim "$log" || fail "$name did not end as the probe ends it: $(cat "$log")"
+  done
   [ -n "$(find "$shared/fblock" -user nobody -print -quit)" ] \
     || fail "no lock file of the engine in the shared lock folder"
+  grep -q 'SuperClassic' "$shared/firebird/firebird.conf" \
+    || fail "the engine's settings folder was not made in the shared folder"
 
   # Someone outside the group learns which file and which group, and nothing else opens.
   run fora zorv outsider ZORV_SONDA_FIM=QMessageBox

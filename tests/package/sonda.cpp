@@ -4,7 +4,7 @@
 //   janela|class|objectName|title|texts of its labels (~ between)|name=text of its fields
 // presses ZORV_SONDA_CLIQUE ("window:button", by object names) when that window shows, and
 // ends the program with status 0 once the window ZORV_SONDA_FIM (object or class name) has
-// shown, or with status 3 after a minute.
+// shown (ZORV_SONDA_ESPERA milliseconds later, when given), or with status 3 after a minute.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
@@ -88,8 +88,10 @@ private:
                     registra(QStringLiteral("sem botão ") + clique[1]);
             }
             const QString fim = qEnvironmentVariable("ZORV_SONDA_FIM");
-            if (fim == janela->objectName() || fim == classe)
-                termina(QStringLiteral("fim"), 0);
+            if (fim == janela->objectName() || fim == classe) {
+                const int espera = qEnvironmentVariableIntValue("ZORV_SONDA_ESPERA");
+                QTimer::singleShot(espera, [] { termina(QStringLiteral("fim"), 0); });
+            }
         });
     }
 };
