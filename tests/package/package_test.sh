@@ -42,6 +42,8 @@ checks)
   expect "-rw-r--r--|0/0|/usr/share/icons/hicolor/scalable/apps/kelvanor.svg"
   expect "-rw-r--r--|0/0|/usr/share/doc/zorv/copyright"
   expect "-rw-r--r--|0/0|/usr/share/doc/zorv/changelog.gz"
+  expect "-rw-r--r--|0/0|/usr/share/man/man1/zorv.1.gz"
+  expect "-rw-r--r--|0/0|/usr/share/man/man1/kelvanor.1.gz"
   for folder in sql help; do
     for file in "$source/$folder"/*; do
       expect "-rw-r--r--|0/0|/opt/zorv/$folder/$(basename "$file")"
@@ -82,11 +84,12 @@ checks)
     sh -n "$control/$script" || fail "$script syntax"
   done
 
-  # Errors only: warnings (no manual pages) are allowed.
-  lintian --no-tag-display-limit "$pkg" >"$work/lintian.log" 2>&1 || true
-  grep -E '^E: ' "$work/lintian.log" && fail "lintian reports errors (see $work/lintian.log)"
-  grep -qE '^(E|W|I|N|O): |^$' "$work/lintian.log" || [ ! -s "$work/lintian.log" ] \
-    || { cat "$work/lintian.log" >&2; fail "lintian did not run"; }
+  # Errors fail (lintian's own verdict, status 1); a status above 1 is lintian failing.
+  status=0
+  lintian --tag-display-limit 0 --fail-on error "$pkg" >"$work/lintian.log" 2>&1 || status=$?
+  [ "$status" -le 1 ] || { cat "$work/lintian.log" >&2; fail "lintian did not run"; }
+  grep -E '^E: ' "$work/lintian.log" && fail "lintian reports errors"
+  [ "$status" -eq 0 ] || fail "lintian fails the package (see $work/lintian.log)"
   ;;
 
 runs)
