@@ -84,12 +84,11 @@ checks)
     sh -n "$control/$script" || fail "$script syntax"
   done
 
-  # Errors fail (lintian's own verdict, status 1); a status above 1 is lintian failing.
-  status=0
-  lintian --tag-display-limit 0 --fail-on error "$pkg" >"$work/lintian.log" 2>&1 || status=$?
-  [ "$status" -le 1 ] || { cat "$work/lintian.log" >&2; fail "lintian did not run"; }
-  grep -E '^E: ' "$work/lintian.log" && fail "lintian reports errors"
-  [ "$status" -eq 0 ] || fail "lintian fails the package (see $work/lintian.log)"
+  # lintian's own verdict: an error (warnings pass) or lintian not running is a failure.
+  if ! lintian --tag-display-limit 0 --fail-on error "$pkg" >"$work/lintian.log" 2>&1; then
+    cat "$work/lintian.log" >&2
+    fail "lintian fails the package or did not run"
+  fi
   ;;
 
 runs)
