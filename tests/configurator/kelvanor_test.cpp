@@ -1,9 +1,13 @@
 #include "kelvanorfixture.h"
 
+#include "firebirdconnection.h"
+#include "firebirderror.h"
+#include "qtdialogs.h"
 #include "recordingplatform.h"
 #include "uFunc.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -462,4 +466,80 @@ TEST_F(KelvanorTest, GerarSemPoderGravarOIniNaoTocaNaBase)
     EXPECT_TRUE(status.isEmpty());
     EXPECT_FALSE(janela->encerrado());
     EXPECT_TRUE(controle<QPushButton>("ButCriar")->isEnabled());
+}
+
+// Esc in the real folder chooser cancels the chooser and nothing else: every field stays.
+TEST_F(KelvanorTest, EscNoSeletorDePastaNaoLimpaAJanela)
+{
+    abreSemIni();
+    preenche(programa.path(), "DB.FDB", "localhost", "3050", "SYSDBA", "masterkey");
+    QtDialogs seletores;
+    Dialogs::install(&seletores);
+    const auto restaura = qScopeGuard([] { Dialogs::install(&ScriptedDialogs::instance()); });
+    bool viuOSeletor = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *seletor = QApplication::activeModalWidget();
+        ASSERT_NE(seletor, nullptr);
+        viuOSeletor = true;
+        QTest::keyClick(seletor->focusWidget() ? seletor->focusWidget() : seletor,
+                        Qt::Key_Escape);
+    });
+    controle<QAbstractButton>("ButPATH")->click();
+
+    EXPECT_TRUE(viuOSeletor);
+    EXPECT_EQ(edit("EditPATH")->text(), programa.path());
+    EXPECT_EQ(edit("EditPASSWORD")->text(), "masterkey");
+    EXPECT_EQ(base()->currentText(), "DB.FDB");
+}
+
+// Replacing an embedded database (blank host): the engine drops it only when no one else
+// is attached; in use, the file and its data stay and the user is told so. A file that is
+// no database at all is replaced as before.
+TEST_F(KelvanorTest, SubstituirBaseEmbutidaSoQuandoOMotorALibera)
+{
+    const QString caminho = programa.path() + "/ZORV.FDB";
+    FirebirdTarget alvo;
+    alvo.database = caminho;
+    alvo.user = QStringLiteral("SYSDBA");
+    FirebirdConnection::createDatabase(alvo);
+    auto outroUsuario = std::make_unique<FirebirdConnection>(alvo);
+    outroUsuario->execute("CREATE TABLE MARCA (X INTEGER)");
+    const auto tabelas = [&] {
+        FirebirdConnection conexao(alvo);
+        try {
+            conexao.execute("INSERT INTO MARCA VALUES (1)");
+            return QStringList({"MARCA"});
+        } catch (const FirebirdError &) {
+            return QStringList();
+        }
+    };
+    abreSemIni();
+    preenche(programa.path(), "ZORV.FDB", " ", "3050", "SYSDBA", "masterkey");
+    const QString pergunta = "Base de dados ZORV.FDB já existe neste diretório. Deseja substituí-la?";
+
+    dialogos().answerQuestion(true);
+    clica("ButCriar");
+    EXPECT_EQ(dialogos().takeTexts(),
+              QStringList({pergunta, "A base de dados ZORV.FDB está em uso por outro programa e "
+                                     "não foi substituída. Feche os programas que a usam e tente "
+                                     "novamente."}));
+    EXPECT_EQ(tabelas(), QStringList({"MARCA"}));
+    EXPECT_FALSE(status.contains("Base de dados criada com sucesso!"));
+
+    outroUsuario.reset();
+    dialogos().answerQuestion(true);
+    clica("ButCriar");
+    EXPECT_EQ(dialogos().takeTexts(), QStringList({pergunta}));
+    EXPECT_EQ(status.last(), "Base de dados criada com sucesso!");
+    EXPECT_EQ(tabelas(), QStringList());
+
+    escreveArquivo(programa.path() + "/LIXO.FDB", QByteArray(100000, 'x'));
+    base()->setEditText("LIXO.FDB");
+    dialogos().answerQuestion(true);
+    clica("ButCriar");
+    EXPECT_EQ(dialogos().takeTexts().size(), 1);  // the question only
+    EXPECT_EQ(status.last(), "Base de dados criada com sucesso!");
+    alvo.database = programa.path() + "/LIXO.FDB";
+    EXPECT_NO_THROW(FirebirdConnection{alvo});
+    EXPECT_FALSE(janela->encerrado());
 }
