@@ -100,10 +100,11 @@ runs)
   fi
   as() { setpriv "$@"; }
   pkg=$(deb)
-  root=$(mktemp -d -p "$work" root.XXXXXX)
+  # Under /tmp: user nobody may not reach the build tree (a checkout in /root, say).
+  root=$(mktemp -d /tmp/zorv-package.XXXXXX)
   trap 'rm -rf "$root"' EXIT
   dpkg-deb -x "$pkg" "$root"
-  chmod 755 "$root" "$work"
+  chmod 755 "$root"
 
   # The office's group and shared folder as postinst makes them, with a group of the
   # machine's that user "nobody" is not in.
