@@ -13,8 +13,10 @@ cmake --build "$ZORV_BUILD_DIR" -j"$(nproc)" --target zorv kelvanor
 
 bindir="$PWD/$ZORV_BUILD_DIR/bin"
 # The embedded engine keeps its lock files in a folder of ours, so no one needs to belong to
-# the firebird group and the server's own lock folder is left alone.
-export FIREBIRD_LOCK="$PWD/$ZORV_BUILD_DIR/fblock"
+# the firebird group and the server's own lock folder is left alone. It is the folder the
+# programs choose by themselves (beside them), so a Zorv or Kelvanor started by hand from
+# there shares the database with this one.
+export FIREBIRD_LOCK="$bindir/fblock"
 mkdir -p "$FIREBIRD_LOCK"
 
 if [ ! -f "$bindir/Kelvanor.ini" ]; then

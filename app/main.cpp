@@ -1,5 +1,6 @@
 // Zorv's main block: the main window is created hidden, the login window is shown, and the
 // event loop runs until the program ends.
+#include "ambientefirebird.h"
 #include "desktopplatform.h"
 #include "fMenu.h"
 #include "fSenha.h"
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("ZORV Cobrança de Honorários"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZORV_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
+    PreparaAmbienteFirebird(QCoreApplication::applicationDirPath());
 
     // Qt's own windows (file choosers, the print dialog and the preview) speak Portuguese.
     QTranslator traducaoQt;

@@ -1,13 +1,20 @@
 #include "connectionsettings.h"
 
+#include "direitosarquivo.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <cerrno>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -60,6 +67,34 @@ QString writeError(const QString &path, const QString &reason)
         .arg(QDir::toNativeSeparators(path), reason);
 }
 
+// The file holds a password. A rewritten file keeps its group and its mode, less any right
+// of others and of execution; a new one is readable by its owner and, in a folder that hands
+// its group down (set-group-ID, as the office's shared folder), by that group.
+void applyRights(int fd, const QString &target, const struct stat *old)
+{
+    struct stat fresh {};
+    if (::fstat(fd, &fresh) != 0)
+        throw SettingsFileError(writeError(target, qt_error_string(errno)));
+    mode_t mode = S_IRUSR | S_IWUSR;
+    if (old) {
+        mode = old->st_mode & 0660;
+        if (fresh.st_gid != old->st_gid && ::fchown(fd, uid_t(-1), old->st_gid) != 0) {
+            const group *g = ::getgrgid(old->st_gid);
+            throw SettingsFileError(
+                QStringLiteral("Não foi possível manter o grupo %1 do arquivo %2: %3")
+                    .arg(g ? QString::fromLocal8Bit(g->gr_name) : QString::number(old->st_gid),
+                         QDir::toNativeSeparators(target), qt_error_string(errno)));
+        }
+    } else {
+        struct stat folder {};
+        const QByteArray folderName = QFile::encodeName(QFileInfo(target).path());
+        if (::stat(folderName.constData(), &folder) == 0 && (folder.st_mode & S_ISGID))
+            mode |= S_IRGRP;
+    }
+    if (::fchmod(fd, mode) != 0)
+        throw SettingsFileError(writeError(target, qt_error_string(errno)));
+}
+
 } // namespace
 
 QString ConnectionSettings::fileName()
@@ -98,21 +133,36 @@ void ConnectionSettings::write(const QString &path) const
     for (const QString &line : lines())
         bytes += encodeLine(line, path);
 
-    // Written to a temporary file that replaces the old one only when complete; it holds a
-    // password, so only its owner may read it, whatever mode an older file had.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // An installed system links the file beside the executables to the office's shared
+    // settings folder: the file replaced is the one the link names, and the link stays.
+    const QString target = DireitosArquivo::destinoFinal(path);
+    struct stat old {};
+    const bool rewriting = ::stat(QFile::encodeName(target).constData(), &old) == 0;
+
+    // Written to a temporary file beside it that replaces the old one only when complete.
+    // Whoever may write the folder may replace the file: in the office's shared folder every
+    // member may save the settings, also over a file another member wrote, which the group
+    // may read but not write (so QSaveFile, which refuses such a file, does not serve).
+    QTemporaryFile file(target + QStringLiteral(".XXXXXX"));
+    if (!file.open())
         throw SettingsFileError(writeError(path, file.errorString()));
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        file.cancelWriting();
+    applyRights(file.handle(), target, rewriting ? &old : nullptr);
+    if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0)
         throw SettingsFileError(writeError(path, file.errorString()));
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw SettingsFileError(writeError(path, file.errorString()));
+    if (::rename(QFile::encodeName(file.fileName()).constData(),
+                 QFile::encodeName(target).constData())
+        != 0)
+        throw SettingsFileError(writeError(path, qt_error_string(errno)));
+    file.setAutoRemove(false);
 }
 
 QStringList ConnectionSettings::readLines(const QString &path)
 {
+    // A user outside the office's group learns which group to join, not a bare "Permission
+    // denied" or a file said to be missing behind a folder closed to him.
+    const QString noRight = DireitosArquivo::semLeitura(path);
+    if (!noRight.isEmpty())
+        throw SettingsFileError(noRight);
     QFile file(path);
     if (!QFileInfo::exists(path))
         throw SettingsFileError(

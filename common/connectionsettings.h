@@ -26,7 +26,9 @@ public:
 
     // The six lines of the file, in their fixed order.
     QStringList lines() const;
-    // Replaces the file at path whole, readable by its owner only. Throws SettingsFileError.
+    // Replaces the file at path whole (through a link, the file it names). A rewritten file
+    // keeps its group and mode, less others' rights; a new one is readable by its owner, and
+    // by the folder's group when the folder hands its group down. Throws SettingsFileError.
     void write(const QString &path) const;
 
     // The file's lines without their ends; a final empty line is dropped. Throws

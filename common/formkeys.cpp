@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QPointer>
 #include <QWidget>
 
@@ -14,7 +15,8 @@ class FormKeysFilter : public QObject
 public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        const bool override = event->type() == QEvent::ShortcutOverride;
+        if ((event->type() != QEvent::KeyPress && !override) || !watched->isWidgetType())
             return false;
         auto *widget = static_cast<QWidget *>(watched);
         // A key belongs to the control that has the focus; the filter sees it once there.
@@ -23,14 +25,27 @@ public:
         // Popups (an open combo list, a menu) keep their own keys.
         if (widget->window()->windowType() == Qt::Popup)
             return false;
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        FormKeys *keys = FormKeys::of(widget);
+        if (!keys)
             return false;
-        for (QWidget *w = widget; w; w = w->parentWidget()) {
-            if (auto *keys = w->findChild<FormKeys *>(QString(), Qt::FindDirectChildrenOnly))
-                return keys->handle(key->key(), widget);
+        auto *key = static_cast<QKeyEvent *>(event);
+        const auto modifiers = key->modifiers()
+            & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        if (modifiers == Qt::AltModifier) {
+            // A control of the window with that letter comes before the main menu: the
+            // key is taken from the shortcuts, then pressed when it arrives.
+            QAbstractButton *button = keys->buttonWithMnemonic(key->key());
+            if (!button)
+                return false;
+            if (override)
+                key->accept();
+            else
+                button->click();
+            return true;
         }
-        return false;
+        if (override || modifiers)
+            return false;
+        return keys->handle(key->key(), widget);
     }
 };
 
@@ -42,6 +57,34 @@ FormKeys::FormKeys(QWidget *form) : QObject(form), m_form(form)
         return f;
     }();
     Q_UNUSED(filter);
+}
+
+FormKeys *FormKeys::of(QWidget *widget)
+{
+    // Only the windows between the control and its own top-level window: a dialog, chooser
+    // or message box a window opened has its own keys, whoever its parent is.
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (auto *keys = w->findChild<FormKeys *>(QString(), Qt::FindDirectChildrenOnly))
+            return keys;
+        if (w->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+QAbstractButton *FormKeys::buttonWithMnemonic(int key) const
+{
+    const QList<QAbstractButton *> buttons = m_form->findChildren<QAbstractButton *>();
+    for (QAbstractButton *button : buttons) {
+        // Those of the window itself: not of an inner window with keys of its own, nor
+        // hidden or disabled (the key then goes on to the menu).
+        if (!button->isVisible() || !button->isEnabled() || of(button) != this)
+            continue;
+        const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
+        if (!mnemonic.isEmpty() && mnemonic[0].key() == Qt::Key(key))
+            return button;
+    }
+    return nullptr;
 }
 
 FormKeys *FormKeys::attach(QWidget *form)

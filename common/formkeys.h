@@ -11,7 +11,9 @@ class QWidget;
 // focused button), Esc presses the window's cancel button, F1 opens the help at the window's
 // context, F5 starts the calculator, and any other key the window names runs its action.
 // One application-wide filter serves every window: a key goes to the nearest window, from
-// the focused control outwards, that has keys attached.
+// the focused control outwards to its top-level window, that has keys attached; the keys of
+// a dialog, chooser or message box the window opened stay theirs. Alt and a letter press
+// the window's own enabled button with that mnemonic before the main menu takes it.
 class FormKeys : public QObject
 {
     Q_OBJECT
@@ -31,6 +33,9 @@ public:
 
 private:
     explicit FormKeys(QWidget *form);
+    // The keys of the window that widget belongs to, or none.
+    static FormKeys *of(QWidget *widget);
+    QAbstractButton *buttonWithMnemonic(int key) const;
     bool handle(int key, QWidget *focus);
     friend class FormKeysFilter;
 

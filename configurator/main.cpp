@@ -1,5 +1,6 @@
 #include "uKelvanor.h"
 
+#include "ambientefirebird.h"
 #include "fFunc.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    PreparaAmbienteFirebird(QCoreApplication::applicationDirPath());
     TituloSistema = QStringLiteral("Kelvanor - Configurador e Gerador de Base de Dados Firebird");
     // The application name, not the display name: Qt would append a display name to the
     // window's own caption.

@@ -3,6 +3,7 @@
 
 #include "connectionsettings.h"
 #include "dialogs.h"
+#include "direitosarquivo.h"
 #include "firebirdconnection.h"
 #include "firebirderror.h"
 #include "firebirdtarget.h"
@@ -112,7 +113,11 @@ TfrmKelvanor::TfrmKelvanor(const QString &programDirectory, QWidget *parent)
     ui->LabelSTATUS->setSizePolicy(politica);
     ui->LabelSTATUS->hide();
 
-    ui->EditPATH->setText(QDir::toNativeSeparators(m_diretorioPrograma));
+    // Databases start where the settings really live: beside the executable, or, when the
+    // settings file there links to the office's shared folder (an installed system, whose
+    // program folder nobody may write), in that folder.
+    ui->EditPATH->setText(QDir::toNativeSeparators(
+        QFileInfo(DireitosArquivo::destinoFinal(ArquivoIni())).path()));
     ui->DirectoryEdit1->setText(
         QDir::toNativeSeparators(QDir(m_diretorioPrograma).filePath(QStringLiteral("sql"))));
     CarregaScripts(ui->DirectoryEdit1->text());
@@ -478,10 +483,38 @@ void TfrmKelvanor::ButCriarClick()
                           + QStringLiteral(" já existe neste diretório. Deseja substituí-la?"),
                       2))
             return;
-        // A file that stays makes the creation fail, and that failure is reported.
-        QFile::remove(base);
+        if (!SubstituiBase())
+            return;
     }
     CriaBancoDeDados();
+}
+
+bool TfrmKelvanor::SubstituiBase()
+{
+    // The engine drops the database only when no one else is attached to it: deleting the
+    // file behind its back would leave the connected users writing into a deleted file.
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        FirebirdConnection::dropDatabase(FirebirdTarget::fromSettings(ConfiguracaoDosCampos()));
+        return true;
+    } catch (const FirebirdError &erro) {
+        switch (erro.cause()) {
+        case FirebirdError::Cause::NotDatabase:
+            // Nothing the engine could use: replaced as any other file.
+            QFile::remove(ui->EditBASE_ATUAL->text());
+            return true;
+        case FirebirdError::Cause::InUse:
+            Mensagem(QStringLiteral("A base de dados ") + ui->EditBASE->currentText()
+                         + QStringLiteral(" está em uso por outro programa e não foi substituída. "
+                                          "Feche os programas que a usam e tente novamente."),
+                     1);
+            return false;
+        default:
+            Mensagem(QStringLiteral("Não foi possível criar a base de dados!"), 1);
+            return false;
+        }
+    }
 }
 
 void TfrmKelvanor::ButSQLClick()

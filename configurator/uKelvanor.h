@@ -65,6 +65,9 @@ private:
     void CarregaScripts(const QString &diretorio);
     void LimpaCampos();
     bool VerificaDiretorio();
+    // Drops the existing database so that a new one can take its place; false, with the
+    // reason told, when it stays.
+    bool SubstituiBase();
     void CriaBancoDeDados();
     bool ConectaBancoDeDados();
     void ExecutaScripts();

@@ -13,6 +13,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation
   poppler-utils
+  lintian desktop-file-utils libxml2-utils dpkg-dev
 )
 
 missing=()

@@ -26,7 +26,7 @@ rm -f "$db"
 
 # The billing types the demo's clients use; a list the office already keeps stays.
 types="$bindir/tabelatipocobranca.txt"
-[ -f "$types" ] || printf '%s\n' "Mensal" "Trimestral" "Semestral" "Anual" > "$types"
+[ -f "$types" ] || cp "$here/tabelatipocobranca.txt" "$types"
 
 # The settings file as Kelvanor writes it: six lines, CR LF, Windows-1252, owner-only.
 umask 077

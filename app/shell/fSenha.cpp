@@ -3,6 +3,7 @@
 
 #include "cursorocupado.h"
 #include "dataset.h"
+#include "direitosarquivo.h"
 #include "fFunc.h"
 #include "fMenu.h"
 #include "fTabelas.h"
@@ -56,9 +57,11 @@ void TF_Senha::showEvent(QShowEvent *event)
 
 bool TF_Senha::VerificaArquivoIni()
 {
-    if (QFileInfo::exists(Programa::arquivoIni()))
+    // A file the user may not read is no missing file: say which group reads it.
+    const QString semLeitura = DireitosArquivo::semLeitura(Programa::arquivoIni());
+    if (semLeitura.isEmpty() && QFileInfo::exists(Programa::arquivoIni()))
         return true;
-    Mensagem(TF_Menu::MensagemBancoIndisponivel(), 2);
+    Mensagem(semLeitura.isEmpty() ? TF_Menu::MensagemBancoIndisponivel() : semLeitura, 2);
     Programa::encerra();
     return false;
 }

@@ -3,7 +3,10 @@
 #include "fbclient.h"
 #include "firebirderror.h"
 
+#include "semtravar.h"
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStringDecoder>
 
@@ -22,20 +25,100 @@ void addCredentials(ParameterBlock &dpb, const FirebirdTarget &target)
         dpb.text(isc_dpb_user_name, target.user);
     if (!target.password.isEmpty())
         dpb.text(isc_dpb_password, target.password);
+    // A server that takes the connection but never answers would hold the caller for the
+    // client's default of three minutes.
+    if (!target.isEmbedded())
+        dpb.number(isc_dpb_connect_timeout, FirebirdTarget::connectTimeout());
+}
+
+// The error codes of a failed status, each with the first text argument that follows it.
+QList<std::pair<intptr_t, QString>> errorCodes(Firebird::IStatus *status)
+{
+    QList<std::pair<intptr_t, QString>> codes;
+    for (const intptr_t *p = status->getErrors(); *p != isc_arg_end;) {
+        switch (*p) {
+        case isc_arg_gds:
+            codes.append({p[1], QString()});
+            p += 2;
+            break;
+        case isc_arg_string:
+            if (!codes.isEmpty() && codes.last().second.isNull())
+                codes.last().second = QString::fromUtf8(reinterpret_cast<const char *>(p[1]));
+            p += 2;
+            break;
+        case isc_arg_cstring:
+            p += 3;
+            break;
+        default:
+            p += 2;
+            break;
+        }
+    }
+    return codes;
+}
+
+// The failure of an attach, create or drop, with its cause where the user can act on it.
+FirebirdError describeFailure(Firebird::IStatus *status, const FirebirdTarget &target,
+                              qint64 elapsedMs)
+{
+    using Cause = FirebirdError::Cause;
+    bool inUse = false;
+    bool notDatabase = false;
+    bool noAnswer = false;
+    for (const auto &[code, argument] : errorCodes(status)) {
+        inUse = inUse || code == isc_already_opened || code == isc_obj_in_use;
+        // A file too short to hold a database header fails its first read.
+        notDatabase = notDatabase || code == isc_bad_db_format
+            || (code == isc_io_error && argument == QLatin1String("read"));
+        noAnswer = noAnswer || code == isc_connect_reject || code == isc_network_error;
+    }
+    if (inUse)
+        return FirebirdError(QStringLiteral("A base de dados %1 está aberta por outro programa "
+                                            "e não pode ser usada agora.")
+                                 .arg(target.database),
+                             Cause::InUse);
+    if (noAnswer && !target.isEmbedded()
+        && elapsedMs >= FirebirdTarget::connectTimeout() * 1000 - 500)
+        return FirebirdError(QStringLiteral("O servidor %1 não respondeu em %2 segundos.")
+                                 .arg(target.host)
+                                 .arg(FirebirdTarget::connectTimeout()),
+                             Cause::NoAnswer);
+    return FirebirdError(FbClient::describe(status),
+                         notDatabase ? Cause::NotDatabase : Cause::Other);
+}
+
+// Attaches to (or creates) the database of target on a worker thread while the windows go
+// on painting.
+Firebird::IAttachment *openAttachment(const FirebirdTarget &target, bool create,
+                                      const std::function<void(ParameterBlock &)> &options)
+{
+    Firebird::IAttachment *attachment = nullptr;
+    ExecutaSemTravar([&] {
+        QElapsedTimer clock;
+        clock.start();
+        Status status;
+        try {
+            Owned<Firebird::IProvider> provider(FbClient::master()->getDispatcher());
+            ParameterBlock dpb(status, Firebird::IXpbBuilder::DPB);
+            addCredentials(dpb, target);
+            options(dpb);
+            const QByteArray name = target.attachName().toUtf8();
+            attachment = create
+                ? provider->createDatabase(&status, name.constData(), dpb.length(), dpb.data())
+                : provider->attachDatabase(&status, name.constData(), dpb.length(), dpb.data());
+        } catch (const Firebird::FbException &e) {
+            throw describeFailure(e.getStatus(), target, clock.elapsed());
+        }
+    });
+    return attachment;
 }
 
 } // namespace
 
 FirebirdConnection::FirebirdConnection(const FirebirdTarget &target)
 {
-    m_attachment = FbClient::guarded([&target] {
-        Status status;
-        Owned<Firebird::IProvider> provider(FbClient::master()->getDispatcher());
-        ParameterBlock dpb(status, Firebird::IXpbBuilder::DPB);
-        addCredentials(dpb, target);
+    m_attachment = openAttachment(target, false, [](ParameterBlock &dpb) {
         dpb.text(isc_dpb_lc_ctype, QStringLiteral("UTF8"));
-        return provider->attachDatabase(&status, target.attachName().toUtf8().constData(),
-                                        dpb.length(), dpb.data());
     });
 }
 
@@ -78,17 +161,26 @@ void FirebirdConnection::executeFile(const QString &path)
 
 void FirebirdConnection::createDatabase(const FirebirdTarget &target)
 {
-    FbClient::guarded([&target] {
-        Status status;
-        Owned<Firebird::IProvider> provider(FbClient::master()->getDispatcher());
-        ParameterBlock dpb(status, Firebird::IXpbBuilder::DPB);
-        addCredentials(dpb, target);
+    Owned<Firebird::IAttachment> attachment(openAttachment(target, true, [](ParameterBlock &dpb) {
         dpb.text(isc_dpb_lc_ctype, QStringLiteral("WIN1252"));
         dpb.text(isc_dpb_set_db_charset, QStringLiteral("WIN1252"));
         dpb.number(isc_dpb_sql_dialect, sqlDialect);
-        Owned<Firebird::IAttachment> attachment(provider->createDatabase(
-            &status, target.attachName().toUtf8().constData(), dpb.length(), dpb.data()));
+    }));
+    FbClient::guarded([&attachment] {
+        Status status;
         attachment->detach(&status);
         attachment.forget();
     });
+}
+
+void FirebirdConnection::dropDatabase(const FirebirdTarget &target)
+{
+    Owned<Firebird::IAttachment> attachment(openAttachment(target, false, [](ParameterBlock &) {}));
+    Status status;
+    try {
+        attachment->dropDatabase(&status);
+        attachment.forget();
+    } catch (const Firebird::FbException &e) {
+        throw describeFailure(e.getStatus(), target, 0);
+    }
 }

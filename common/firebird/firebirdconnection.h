@@ -10,6 +10,8 @@ class IAttachment;
 
 // One attachment to a database, held from construction to destruction, that executes
 // command texts one at a time, each committed on its own. Texts reach the server as UTF-8.
+// Attaching and creating run off the window thread, so the windows repaint meanwhile, and a
+// server gives up after FirebirdTarget::connectTimeout().
 class FirebirdConnection
 {
 public:
@@ -29,6 +31,10 @@ public:
     // Creates a new database whose default character set is WIN1252 (dialect 3, the
     // server's defaults otherwise). Fails when the file exists.
     static void createDatabase(const FirebirdTarget &target);
+    // Drops the database at target through the engine, which refuses while any other
+    // connection is attached. Throws FirebirdError, whose cause tells a database in use
+    // and a file that is no database at all from other failures.
+    static void dropDatabase(const FirebirdTarget &target);
 
 private:
     Firebird::IAttachment *m_attachment;

@@ -26,6 +26,8 @@ void runService(const FirebirdTarget &target, FillRequest fillRequest,
             attach.text(isc_spb_user_name, target.user);
         if (!target.password.isEmpty())
             attach.text(isc_spb_password, target.password);
+        if (!target.isEmbedded())
+            attach.number(isc_spb_connect_timeout, FirebirdTarget::connectTimeout());
         Owned<Firebird::IService> service(provider->attachServiceManager(
             &status, target.serviceManager().toUtf8().constData(), attach.length(),
             attach.data()));

@@ -5,6 +5,8 @@
 
 namespace {
 
+int timeoutSeconds = 15;
+
 QString serverPrefix(const FirebirdTarget &target)
 {
     // An IPv6 address goes in brackets, or its colons would end the server part.
@@ -44,4 +46,14 @@ FirebirdTarget FirebirdTarget::fromSettings(const ConnectionSettings &settings)
                                     .arg(settings.port));
     }
     return target;
+}
+
+int FirebirdTarget::connectTimeout()
+{
+    return timeoutSeconds;
+}
+
+void FirebirdTarget::setConnectTimeout(int seconds)
+{
+    timeoutSeconds = seconds;
 }

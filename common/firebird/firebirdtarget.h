@@ -25,4 +25,9 @@ struct FirebirdTarget
     // Empty Server: embedded; empty Port: 3050. Throws FirebirdError for a port that is
     // not a number from 1 to 65535.
     static FirebirdTarget fromSettings(const ConnectionSettings &settings);
+
+    // Seconds a connection to a server waits for its answer before giving up; tests
+    // shorten it.
+    static int connectTimeout();
+    static void setConnectTimeout(int seconds);
 };

@@ -1,6 +1,7 @@
 #include "openconnection.h"
 
 #include "connectionsettings.h"
+#include "firebirdconnection.h"
 #include "firebirderror.h"
 #include "firebirdtarget.h"
 
@@ -9,6 +10,12 @@
 QSqlDatabase openConnection(const ConnectionSettings &settings, const QString &connectionName)
 {
     const FirebirdTarget target = FirebirdTarget::fromSettings(settings);
+    // Qt's driver can neither bound the wait for a server that does not answer nor leave the
+    // window painting meanwhile, and it tells a database held by another program only in the
+    // engine's English: a first attach of the client's own does both and reports the cause.
+    {
+        FirebirdConnection probe(target);
+    }
     QString failure;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName);

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -78,19 +80,80 @@ TEST_F(ConnectionSettingsFile, ReadsBackByNameWithEqualsInsideValues)
     EXPECT_EQ(ConnectionSettings::readLines(path), written.lines());
 }
 
-TEST_F(ConnectionSettingsFile, ReplacesTheWholeFileReadableByItsOwnerOnly)
+TEST_F(ConnectionSettingsFile, ReplacesTheWholeFileKeepingItsModeLessOthersRights)
 {
     writeBytes(path, "DriverID=FB\r\nLinha=acrescentada\r\nA\r\nB\r\nC\r\nD\r\nE\r\nF\r\n");
-    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0664), 0);
 
     sample().write(path);
 
     EXPECT_EQ(ConnectionSettings::readLines(path), sample().lines());
-    EXPECT_EQ(mode(path), 0600u);
+    // The password never becomes readable by others, whatever the old file allowed.
+    EXPECT_EQ(mode(path), 0660u);
 
+    // In a folder that does not hand its group down, a new file is its owner's alone.
     const QString fresh = dir.filePath(QStringLiteral("novo.ini"));
     sample().write(fresh);
     EXPECT_EQ(mode(fresh), 0600u);
+}
+
+// The office's shared folder: set-group-ID, owned by the office's group. A file written there
+// is readable by that group; a rewrite keeps the group and mode the file had, also through
+// the link that lies beside the executables.
+TEST_F(ConnectionSettingsFile, InTheSharedFolderTheFileIsTheGroupsAndKeepsModeAndGroup)
+{
+    // Two groups other than the process's own: any, as root; else supplementary ones.
+    std::vector<gid_t> groups;
+    if (::geteuid() == 0) {
+        groups = {4242, 4243};
+    } else {
+        std::vector<gid_t> own(::getgroups(0, nullptr));
+        own.resize(::getgroups(int(own.size()), own.data()));
+        for (gid_t g : own) {
+            if (g != ::getegid())
+                groups.push_back(g);
+        }
+        groups.push_back(::getegid());
+    }
+    if (groups.size() < 2)
+        GTEST_SKIP() << "needs root or a supplementary group";
+
+    const QString shared = dir.filePath(QStringLiteral("compartilhada"));
+    ASSERT_TRUE(QDir().mkdir(shared));
+    const QByteArray sharedName = QFile::encodeName(shared);
+    ASSERT_EQ(::chown(sharedName.constData(), uid_t(-1), groups[0]), 0);
+    ASSERT_EQ(::chmod(sharedName.constData(), 02770), 0);
+    const QString real = shared + QStringLiteral("/Kelvanor.ini");
+    const QString link = dir.filePath(QStringLiteral("programa/Kelvanor.ini"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(link).path()));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../compartilhada/Kelvanor.ini"), link));
+
+    const auto groupOf = [](const QString &file) {
+        struct stat info {};
+        ::stat(QFile::encodeName(file).constData(), &info);
+        return info.st_gid;
+    };
+
+    // Written through the link before the file exists.
+    sample().write(link);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ConnectionSettings::readLines(link), sample().lines());
+    EXPECT_EQ(mode(real), 0640u);
+    EXPECT_EQ(groupOf(real), groups[0]);
+
+    // Rewritten: the mode and group someone gave the file stay.
+    const QByteArray realName = QFile::encodeName(real);
+    ASSERT_EQ(::chown(realName.constData(), uid_t(-1), groups[1]), 0);
+    ASSERT_EQ(::chmod(realName.constData(), 0660), 0);
+    ConnectionSettings changed = sample();
+    changed.server = QStringLiteral("outro");
+    changed.write(link);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ConnectionSettings::readByName(link).server, QStringLiteral("outro"));
+    EXPECT_EQ(mode(real), 0660u);
+    EXPECT_EQ(groupOf(real), groups[1]);
+    EXPECT_EQ(QDir(shared).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Kelvanor.ini")});  // no temporary file left
 }
 
 TEST_F(ConnectionSettingsFile, ACharacterOutsideWindows1252IsRefusedAndTheOldFileStays)

@@ -1,12 +1,20 @@
 #include "formkeys.h"
+#include "qtdialogs.h"
 #include "recordingplatform.h"
 #include "scripteddialogs.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -91,4 +99,103 @@ TEST(FormKeys, JanelaSemTeclasNaoIntercepta)
     EXPECT_TRUE(form.primeiro->hasFocus());
     QTest::keyClick(form.primeiro, Qt::Key_F1);
     EXPECT_TRUE(RecordingPlatform::instance().takeCalls().isEmpty());
+}
+
+// The keys of a box, chooser or dialog the window opened are theirs: Esc there must not
+// empty the window, Enter must not move its focus.
+TEST(FormKeys, CaixaAbertaPelaJanelaFicaComSuasTeclas)
+{
+    Form form;
+    FormKeys::attach(&form.window)->enterAsTab().cancelButton(form.cancelar);
+    QSignalSpy cancelado(form.cancelar, &QPushButton::clicked);
+
+    QDialog dialogo(&form.window);
+    auto *campo = new QLineEdit(&dialogo);
+    auto *ok = new QPushButton(QStringLiteral("Ok"), &dialogo);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &dialogo, &QDialog::accept);
+    auto *layout = new QVBoxLayout(&dialogo);
+    layout->addWidget(campo);
+    layout->addWidget(ok);
+    for (int tecla : {Qt::Key_Escape, Qt::Key_Return}) {
+        dialogo.open();
+        QApplication::setActiveWindow(&dialogo);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialogo));
+        campo->setFocus();
+        ASSERT_TRUE(campo->hasFocus());
+        QTest::keyClick(campo, Qt::Key(tecla));
+        EXPECT_FALSE(dialogo.isVisible()) << tecla;
+        EXPECT_EQ(dialogo.result(), tecla == Qt::Key_Escape ? QDialog::Rejected : QDialog::Accepted);
+    }
+    EXPECT_EQ(cancelado.count(), 0);
+
+    // The real question box: Esc gives its own answer, Não, whatever the default button.
+    QtDialogs caixas;
+    for (bool padraoSim : {true, false}) {
+        QTimer::singleShot(0, [] {
+            QWidget *caixa = QApplication::activeModalWidget();
+            ASSERT_NE(caixa, nullptr);
+            QTest::keyClick(caixa->focusWidget() ? caixa->focusWidget() : caixa, Qt::Key_Escape);
+        });
+        EXPECT_FALSE(caixas.question(QStringLiteral("Atenção "), QStringLiteral("Excluir?"),
+                                     padraoSim));
+    }
+    EXPECT_EQ(cancelado.count(), 0);
+    QTest::keyClick(form.primeiro, Qt::Key_Escape);  // the window's own Esc still works
+    EXPECT_EQ(cancelado.count(), 1);
+}
+
+// Alt and a letter: the active inner window's enabled button with that mnemonic comes before
+// the main menu; a letter no such button uses opens the menu.
+TEST(FormKeys, LetraDoBotaoDaJanelaAntesDoMenu)
+{
+    QMainWindow principal;
+    principal.resize(700, 500);
+    QMenu *imprimir = principal.menuBar()->addMenu(QStringLiteral("&Imprimir"));
+    imprimir->addAction(QStringLiteral("Recibos"));
+    QMenu *cadastro = principal.menuBar()->addMenu(QStringLiteral("&Cadastro"));
+    cadastro->addAction(QStringLiteral("Clientes"));
+    auto *area = new QMdiArea;
+    principal.setCentralWidget(area);
+
+    struct Interna {
+        QWidget *form = new QWidget;
+        QLineEdit *campo = new QLineEdit(form);
+        QPushButton *incluir = new QPushButton(QStringLiteral("&Incluir"), form);
+        QPushButton *cancelar = new QPushButton(QStringLiteral("&Cancelar"), form);
+    };
+    Interna janelas[2];
+    for (Interna &j : janelas) {
+        auto *layout = new QVBoxLayout(j.form);
+        layout->addWidget(j.campo);
+        layout->addWidget(j.incluir);
+        layout->addWidget(j.cancelar);
+        FormKeys::attach(j.form)->cancelButton(j.cancelar);
+        area->addSubWindow(j.form)->show();
+    }
+    principal.show();
+    QApplication::setActiveWindow(&principal);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    Interna &ativa = janelas[1];
+    area->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(ativa.form->parentWidget()));
+    ativa.campo->setFocus();
+    QSignalSpy incluiu(ativa.incluir, &QPushButton::clicked);
+    QSignalSpy cancelou(ativa.cancelar, &QPushButton::clicked);
+    QSignalSpy outraIncluiu(janelas[0].incluir, &QPushButton::clicked);
+
+    QTest::keyClick(ativa.campo, Qt::Key_I, Qt::AltModifier);
+    QTest::keyClick(ativa.campo, Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(incluiu.count(), 1);
+    EXPECT_EQ(cancelou.count(), 1);
+    EXPECT_EQ(outraIncluiu.count(), 0);
+    EXPECT_FALSE(imprimir->isVisible());
+    EXPECT_FALSE(cadastro->isVisible());
+
+    // A disabled button does not hold its letter: the menu takes it.
+    ativa.cancelar->setEnabled(false);
+    ativa.campo->setFocus();
+    QTest::keyClick(ativa.campo, Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cadastro->isVisible(); }, 2000));
+    EXPECT_EQ(cancelou.count(), 1);
+    cadastro->hide();
 }

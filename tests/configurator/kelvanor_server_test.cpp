@@ -7,6 +7,7 @@
 
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <optional>
 #include <sys/stat.h>
 
 using Box = ScriptedDialogs::Box;
@@ -285,4 +286,38 @@ TEST_F(KelvanorServerTest, EsquemaDoProjetoGeradoEExecutado)
                             tabelas.TbHistoric, tabelas.TbUsuarios, tabelas.TbValores,
                             tabelas.TbParametros})
         EXPECT_TRUE(tabela->isActive()) << tabela->name().toStdString();
+}
+
+// A database another user is connected to is not replaced: the server refuses to drop it,
+// the file and its tables stay, and the user is told why. Once free, it is replaced.
+TEST_F(KelvanorServerTest, BaseEmUsoNoServidorNaoESubstituida)
+{
+    FirebirdConnection::createDatabase(server.target(caminho("ZORV.FDB")));
+    FirebirdConnection(server.target(caminho("ZORV.FDB"))).execute("CREATE TABLE MARCA (X INTEGER)");
+    std::optional<QSqlDatabase> outroUsuario =
+        openConnection(server.settings(caminho("ZORV.FDB")), "kelvanor-outro-usuario");
+    abreSemIni();
+    preencheServidor("ZORV.FDB");
+
+    dialogos().answerQuestion(true);
+    clica("ButCriar");
+    const QStringList textos = dialogos().takeTexts();
+    ASSERT_EQ(textos.size(), 2);
+    EXPECT_EQ(textos[1], "A base de dados ZORV.FDB está em uso por outro programa e não foi "
+                         "substituída. Feche os programas que a usam e tente novamente.");
+    EXPECT_EQ(status, QStringList({gravado}));
+    QSqlQuery escrita(*outroUsuario);
+    EXPECT_TRUE(escrita.exec("INSERT INTO MARCA VALUES (1)"));
+    outroUsuario->commit();
+    outroUsuario->close();
+    outroUsuario.reset();
+    QSqlDatabase::removeDatabase("kelvanor-outro-usuario");
+    EXPECT_EQ(conteudoDe(server, caminho("ZORV.FDB")).tabelas, QStringList({"MARCA"}));
+
+    status.clear();
+    dialogos().answerQuestion(true);
+    clica("ButCriar");
+    EXPECT_EQ(dialogos().takeTexts().size(), 1);
+    EXPECT_EQ(status.last(), "Base de dados criada com sucesso!");
+    EXPECT_EQ(conteudoDe(server, caminho("ZORV.FDB")).tabelas, QStringList());
 }

@@ -1,9 +1,13 @@
 #include "kelvanorfixture.h"
 
+#include "firebirdconnection.h"
+#include "firebirderror.h"
+#include "qtdialogs.h"
 #include "recordingplatform.h"
 #include "uFunc.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -45,6 +49,26 @@ TEST_F(KelvanorTest, InicioSemArquivoIni)
     EXPECT_TRUE(edit("EditPATH")->hasFocus());
     EXPECT_TRUE(edit("EditBASE_ATUAL")->isReadOnly());
     EXPECT_EQ(edit("EditPASSWORD")->echoMode(), QLineEdit::Password);
+}
+
+// Installed, the program folder holds a link to the settings in the office's shared folder:
+// the databases are proposed there, and a save writes the file the link names.
+TEST_F(KelvanorTest, ComOArquivoLigadoAPastaCompartilhadaAsBasesFicamNela)
+{
+    const QString compartilhada = programa.path() + "/compartilhada";
+    ASSERT_TRUE(QDir().mkpath(compartilhada));
+    escreveArquivo(compartilhada + "/ESCRITORIO.FDB", "x");
+    ASSERT_TRUE(QFile::link("compartilhada/Kelvanor.ini", arquivoIni()));
+
+    abreSemIni();
+    EXPECT_EQ(edit("EditPATH")->text(), compartilhada);
+    EXPECT_EQ(base()->currentText(), "ESCRITORIO.FDB");
+
+    preenche(compartilhada, "ESCRITORIO.FDB", "localhost", "3050", "SYSDBA", "x");
+    clica("ButGravar");
+    EXPECT_TRUE(QFileInfo(arquivoIni()).isSymLink());
+    EXPECT_TRUE(leIni().contains("Database=" + compartilhada.toLocal8Bit() + "/ESCRITORIO.FDB\r\n"));
+    EXPECT_TRUE(janela->encerrado());
 }
 
 TEST_F(KelvanorTest, InicioLeOArquivoPorPosicaoEListaAsBases)
@@ -140,6 +164,8 @@ TEST_F(KelvanorTest, GravarEscreveAsSeisLinhasEEncerra)
     // Lines of an older file (one added by hand) do not survive.
     escreveIni("DriverID=FB\r\nDatabase=/velha/DB.FDB\r\nPort=1\r\nServer=x\r\nUser_Name=y\r\n"
                "Password=z\r\nLinha=extra\r\n");
+    ASSERT_TRUE(QFile::setPermissions(arquivoIni(), QFile::ReadOwner | QFile::WriteOwner
+                                          | QFile::ReadGroup | QFile::ReadOther));
     abre();
     EXPECT_TRUE(dialogos().isEmpty());
     const QString diretorio = programa.path() + "/dados";
@@ -151,8 +177,9 @@ TEST_F(KelvanorTest, GravarEscreveAsSeisLinhasEEncerra)
         + "/BASE.FDB\r\nPort=3050\r\nServer=192.168.0.10\r\nUser_Name=Jo\xE3o\r\n"
           "Password=se=nha\r\n";
     EXPECT_EQ(leIni(), esperado);
-    EXPECT_EQ(QFile::permissions(arquivoIni()),
-              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    // The older file was 0644: its mode stays, less what others could read.
+    EXPECT_EQ(QFile::permissions(arquivoIni()), QFile::ReadOwner | QFile::WriteOwner
+                  | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
     EXPECT_EQ(edit("EditPATH")->text(), diretorio);
     EXPECT_EQ(edit("EditBASE_ATUAL")->text(), diretorio + "/BASE.FDB");
     EXPECT_EQ(edit("EditPASSWORD")->text(), "se=nha");  // read back after the save
@@ -439,4 +466,80 @@ TEST_F(KelvanorTest, GerarSemPoderGravarOIniNaoTocaNaBase)
     EXPECT_TRUE(status.isEmpty());
     EXPECT_FALSE(janela->encerrado());
     EXPECT_TRUE(controle<QPushButton>("ButCriar")->isEnabled());
+}
+
+// Esc in the real folder chooser cancels the chooser and nothing else: every field stays.
+TEST_F(KelvanorTest, EscNoSeletorDePastaNaoLimpaAJanela)
+{
+    abreSemIni();
+    preenche(programa.path(), "DB.FDB", "localhost", "3050", "SYSDBA", "masterkey");
+    QtDialogs seletores;
+    Dialogs::install(&seletores);
+    const auto restaura = qScopeGuard([] { Dialogs::install(&ScriptedDialogs::instance()); });
+    bool viuOSeletor = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *seletor = QApplication::activeModalWidget();
+        ASSERT_NE(seletor, nullptr);
+        viuOSeletor = true;
+        QTest::keyClick(seletor->focusWidget() ? seletor->focusWidget() : seletor,
+                        Qt::Key_Escape);
+    });
+    controle<QAbstractButton>("ButPATH")->click();
+
+    EXPECT_TRUE(viuOSeletor);
+    EXPECT_EQ(edit("EditPATH")->text(), programa.path());
+    EXPECT_EQ(edit("EditPASSWORD")->text(), "masterkey");
+    EXPECT_EQ(base()->currentText(), "DB.FDB");
+}
+
+// Replacing an embedded database (blank host): the engine drops it only when no one else
+// is attached; in use, the file and its data stay and the user is told so. A file that is
+// no database at all is replaced as before.
+TEST_F(KelvanorTest, SubstituirBaseEmbutidaSoQuandoOMotorALibera)
+{
+    const QString caminho = programa.path() + "/ZORV.FDB";
+    FirebirdTarget alvo;
+    alvo.database = caminho;
+    alvo.user = QStringLiteral("SYSDBA");
+    FirebirdConnection::createDatabase(alvo);
+    auto outroUsuario = std::make_unique<FirebirdConnection>(alvo);
+    outroUsuario->execute("CREATE TABLE MARCA (X INTEGER)");
+    const auto tabelas = [&] {
+        FirebirdConnection conexao(alvo);
+        try {
+            conexao.execute("INSERT INTO MARCA VALUES (1)");
+            return QStringList({"MARCA"});
+        } catch (const FirebirdError &) {
+            return QStringList();
+        }
+    };
+    abreSemIni();
+    preenche(programa.path(), "ZORV.FDB", " ", "3050", "SYSDBA", "masterkey");
+    const QString pergunta = "Base de dados ZORV.FDB já existe neste diretório. Deseja substituí-la?";
+
+    dialogos().answerQuestion(true);
+    clica("ButCriar");
+    EXPECT_EQ(dialogos().takeTexts(),
+              QStringList({pergunta, "A base de dados ZORV.FDB está em uso por outro programa e "
+                                     "não foi substituída. Feche os programas que a usam e tente "
+                                     "novamente."}));
+    EXPECT_EQ(tabelas(), QStringList({"MARCA"}));
+    EXPECT_FALSE(status.contains("Base de dados criada com sucesso!"));
+
+    outroUsuario.reset();
+    dialogos().answerQuestion(true);
+    clica("ButCriar");
+    EXPECT_EQ(dialogos().takeTexts(), QStringList({pergunta}));
+    EXPECT_EQ(status.last(), "Base de dados criada com sucesso!");
+    EXPECT_EQ(tabelas(), QStringList());
+
+    escreveArquivo(programa.path() + "/LIXO.FDB", QByteArray(100000, 'x'));
+    base()->setEditText("LIXO.FDB");
+    dialogos().answerQuestion(true);
+    clica("ButCriar");
+    EXPECT_EQ(dialogos().takeTexts().size(), 1);  // the question only
+    EXPECT_EQ(status.last(), "Base de dados criada com sucesso!");
+    alvo.database = programa.path() + "/LIXO.FDB";
+    EXPECT_NO_THROW(FirebirdConnection{alvo});
+    EXPECT_FALSE(janela->encerrado());
 }

@@ -1,9 +1,9 @@
 // Shared main of every test program: Qt on the offscreen platform, embedded Firebird with
 // lock files of its own, scripted dialogs and platform, then GoogleTest.
 #include <QApplication>
-#include <QDir>
 #include <gtest/gtest.h>
 
+#include "ambientefirebird.h"
 #include "dialogs.h"
 #include "fFunc.h"
 #include "platform.h"
@@ -59,15 +59,11 @@ int main(int argc, char **argv)
     // Also set when CTest lists the tests at build time, without the test environment.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The embedded engine keeps its lock files apart from those of the local server, so a
-    // test run as root never leaves files the server cannot open.
-    if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {
-        const QString lockDir = QDir::tempPath() + QStringLiteral("/zorv-tests-fblock");
-        QDir().mkpath(lockDir);
-        qputenv("FIREBIRD_LOCK", lockDir.toLocal8Bit());
-    }
-
     QApplication app(argc, argv);
+    // As in the programs: the embedded engine shared between processes, with lock files of
+    // its own (test.sh names the folder), so a test run as root never leaves files the local
+    // server cannot open.
+    PreparaAmbienteFirebird(QCoreApplication::applicationDirPath());
     ::testing::InitGoogleTest(&argc, argv);
 
     // No test ever shows a real box or leaves the program: both seams are scripted.

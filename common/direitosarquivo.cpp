@@ -1,0 +1,89 @@
+#include "direitosarquivo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+QString nomeDoGrupo(gid_t gid)
+{
+    const group *grupo = ::getgrgid(gid);
+    return grupo ? QString::fromLocal8Bit(grupo->gr_name) : QString::number(gid);
+}
+
+QString nomeDoUsuario()
+{
+    const passwd *usuario = ::getpwuid(::getuid());
+    return usuario ? QString::fromLocal8Bit(usuario->pw_name) : QString::number(::getuid());
+}
+
+bool pertenceAoGrupo(gid_t gid)
+{
+    if (::getgid() == gid)
+        return true;
+    const int quantos = ::getgroups(0, nullptr);
+    if (quantos <= 0)
+        return false;
+    std::vector<gid_t> grupos(quantos);
+    const int lidos = ::getgroups(quantos, grupos.data());
+    for (int i = 0; i < lidos; ++i) {
+        if (grupos[i] == gid)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+namespace DireitosArquivo {
+
+QString destinoFinal(const QString &path)
+{
+    QFileInfo info(path);
+    for (int saltos = 0; info.isSymLink() && saltos < 40; ++saltos)
+        info.setFile(info.symLinkTarget());
+    return info.absoluteFilePath();
+}
+
+QString semLeitura(const QString &path)
+{
+    if (::access(QFile::encodeName(path).constData(), R_OK) == 0)
+        return {};
+    if (errno == ENOENT || errno == ENOTDIR)
+        return {};
+
+    // What stops the reading: the file itself when it can be seen, else the deepest folder
+    // on its way that can.
+    const QString arquivo = destinoFinal(path);
+    QString barreira = arquivo;
+    struct stat info {};
+    while (::stat(QFile::encodeName(barreira).constData(), &info) != 0) {
+        const QString pasta = QFileInfo(barreira).path();
+        if (pasta == barreira)
+            break;
+        barreira = pasta;
+    }
+
+    QString nome = QDir::toNativeSeparators(path);
+    if (arquivo != QFileInfo(path).absoluteFilePath())
+        nome += QStringLiteral(" (guardado em %1)").arg(QDir::toNativeSeparators(arquivo));
+    const QString usuario = nomeDoUsuario();
+    if (pertenceAoGrupo(info.st_gid))
+        return QStringLiteral("O usuário %1 não tem permissão para ler o arquivo %2.")
+            .arg(usuario, nome);
+    const QString grupo = nomeDoGrupo(info.st_gid);
+    return QStringLiteral("O arquivo %1 só pode ser lido pelos usuários do grupo %2, e o usuário "
+                          "%3 não faz parte desse grupo. Peça ao administrador do sistema que "
+                          "inclua o usuário %3 no grupo %2.")
+        .arg(nome, grupo, usuario);
+}
+
+} // namespace DireitosArquivo
