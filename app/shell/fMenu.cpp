@@ -21,6 +21,7 @@
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QToolButton>
+#include <algorithm>
 
 TF_Menu *F_Menu = nullptr;
 
@@ -286,7 +287,20 @@ QMdiSubWindow *TF_Menu::AdicionaJanela(QWidget *janela)
     sub->setWindowIcon(windowIcon());
     AjustaMDIChild();
     AjustaMDIChildMax();
+    MantemNaArea(sub);
     return sub;
+}
+
+void TF_Menu::MantemNaArea(QMdiSubWindow *janela)
+{
+    // The frame placed the window by its first, smaller size: moved back toward the top-left
+    // corner, it lies wholly inside the work area as far as its size allows.
+    if (janela->isMaximized())
+        return;
+    const QSize area = ui->MdiArea->viewport()->size();
+    const int x = std::max(0, std::min(janela->x(), area.width() - janela->width()));
+    const int y = std::max(0, std::min(janela->y(), area.height() - janela->height()));
+    janela->move(x, y);
 }
 
 void TF_Menu::FechaTodasAsJanelas()

@@ -38,6 +38,8 @@ public:
     QMdiArea *mdiArea() const;
     // Adds an inner window to the frame and applies the user's preferences to every one.
     QMdiSubWindow *AdicionaJanela(QWidget *janela);
+    // An inner window moved back inside the work area where it would overflow it.
+    void MantemNaArea(QMdiSubWindow *janela);
 
     // The windows that later parts of the program bring register how they open; until then
     // their commands stay disabled.

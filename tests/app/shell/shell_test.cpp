@@ -320,6 +320,39 @@ TEST_F(ShellTest, JanelasInternasAjustadasEMaximizadas)
     EXPECT_TRUE(menu->mdiArea()->subWindowList().isEmpty());
 }
 
+TEST_F(ShellTest, JanelasInternasAbremDentroDaAreaDeTrabalho)
+{
+    // The demo users' size: the three registers, one after the other, each wholly inside.
+    cadastraUsuario("GER123", "GERENTE", "Gerencial", "'N', 'N', 'N', 600, 900");
+    inicia();
+    digitaLogin("GERENTE", "GER123");
+    RecordingPlatform::instance().takeCalls();
+    const QSize externo = menu->frameGeometry().size();
+    ASSERT_EQ(externo, QSize(900, 600));
+    QMdiArea *area = menu->mdiArea();
+    for (void (TF_Menu::*abre)() : {&TF_Menu::Clientes2Click, &TF_Menu::Valores1Click,
+                                    &TF_Menu::Histricos1Click}) {
+        (menu.get()->*abre)();
+        QApplication::processEvents();
+        for (QMdiSubWindow *janela : area->subWindowList()) {
+            SCOPED_TRACE(janela->windowTitle().toStdString());
+            EXPECT_TRUE(area->viewport()->rect().contains(janela->geometry()))
+                << janela->geometry().x() << "," << janela->geometry().y() << " "
+                << janela->width() << "x" << janela->height();
+        }
+    }
+    ASSERT_EQ(area->subWindowList().size(), 3);
+
+    // Side by side, the windows share the area; the main window keeps its size and what
+    // does not fit is reached by scrolling.
+    menu->V1Click();
+    QApplication::processEvents();
+    EXPECT_EQ(menu->frameGeometry().size(), externo);
+    menu->C1Click();
+    QApplication::processEvents();
+    EXPECT_EQ(menu->frameGeometry().size(), externo);
+}
+
 TEST_F(ShellTest, FecharAJanelaPrincipalFechaOBanco)
 {
     inicia();
