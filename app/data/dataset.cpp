@@ -927,7 +927,7 @@ QVariant Dataset::toFieldValue(FieldDef::Kind kind, const QVariant &value)
         bool ok = false;
         const double number = LeValor(text, &ok);
         if (!ok)
-            throw DatasetError(QStringLiteral("'%1' não é um valor numérico válido").arg(text));
+            throw DatasetError(MensagemNaoNumerico(text));
         return number;
     }
     case FieldDef::Kind::Date: {
