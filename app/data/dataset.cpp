@@ -883,7 +883,7 @@ QVariant Dataset::fieldValue(const QString &name) const
 QString Dataset::displayText(const QString &name) const
 {
     const int f = requireField(name);
-    return formatValue(m_fields[f].def, fieldValue(f), m_fields[f].def.displayFormat);
+    return shownText(m_fields[f].def, fieldValue(f));
 }
 
 QString Dataset::editText(const QString &name) const
@@ -901,7 +901,12 @@ QVariant Dataset::value(int row, int field) const
 
 QString Dataset::displayText(int row, int field) const
 {
-    return formatValue(m_fields[field].def, value(row, field), m_fields[field].def.displayFormat);
+    return shownText(m_fields[field].def, value(row, field));
+}
+
+QString Dataset::shownText(const FieldDef &field, const QVariant &value)
+{
+    return field.withMaskLiterals(formatValue(field, value, field.displayFormat));
 }
 
 Record Dataset::record(int row) const
