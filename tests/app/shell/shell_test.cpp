@@ -421,7 +421,11 @@ TEST_F(ShellTest, AjudaTemUmaPaginaPorContexto)
     for (int contexto : {0, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15}) {
         EXPECT_TRUE(ajuda.showContext(contexto)) << contexto;
         EXPECT_EQ(ajuda.currentPage(), contexto ? QString::number(contexto) + ".html" : "index.html");
+        EXPECT_EQ(ajuda.windowTitle().count("Ajuda do", Qt::CaseInsensitive), 1)
+            << ajuda.windowTitle().toStdString();
     }
+    ajuda.showContext(10);
+    EXPECT_EQ(ajuda.windowTitle(), "Clientes - Ajuda do Zorv");
     EXPECT_FALSE(ajuda.showContext(99));
 }
 
@@ -441,7 +445,13 @@ TEST_F(ShellTest, BaseDeDemonstracaoAbreComSeusDados)
     EXPECT_EQ(F_Tabelas->TbCobranca->recordCount(), 48);
     EXPECT_EQ(F_Tabelas->TbValores->recordCount(), 4);
     EXPECT_EQ(F_Tabelas->TbUsuarios->recordCount(), 2);
-    EXPECT_EQ(menu->windowTitle(), "Escritório Contábil Exemplo Ltda");
+    EXPECT_EQ(menu->windowTitle(), "ESCRITÓRIO CONTÁBIL EXEMPLO LTDA");
+    // Stored as the program stores them: capitals where the fields type capitals.
+    Dataset *parametros = F_Tabelas->TbParametros;
+    for (const char *campo : {"K_PROPRIET", "K_CIDADE"}) {
+        const QString texto = parametros->fieldValue(campo).toString();
+        EXPECT_EQ(texto, texto.toUpper()) << campo;
+    }
     // Every client's billing type is one of the list the demo puts beside the program.
     QFile tipos(pasta.filePath("tabelatipocobranca.txt"));
     ASSERT_TRUE(tipos.open(QIODevice::ReadOnly));
@@ -451,6 +461,10 @@ TEST_F(ShellTest, BaseDeDemonstracaoAbreComSeusDados)
     for (int linha = 0; linha < clientes->recordCount(); ++linha) {
         clientes->setCurrentRow(linha);
         EXPECT_TRUE(ValidaCNPJ(clientes->fieldValue("CGC").toString()));
+        for (const char *campo : {"CODIGO", "RAZAOSOC", "CIDADE"}) {
+            const QString texto = clientes->fieldValue(campo).toString();
+            EXPECT_EQ(texto, texto.toUpper()) << campo;
+        }
         EXPECT_TRUE(listaDeTipos.contains(clientes->fieldValue("TIPO_COBRANCA").toString()));
     }
     Dataset *cobranca = F_Tabelas->TbCobranca;
