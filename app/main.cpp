@@ -4,6 +4,7 @@
 #include "fMenu.h"
 #include "fSenha.h"
 #include "helpwindow.h"
+#include "interface.h"
 #include "janelas.h"
 #include "programa.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("ZORV Cobrança de Honorários"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZORV_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
+    PreparaInterface(QStringLiteral(":/icones/zorv.png"));
 
     // F1 and the Ajuda menu open the program's own help pages in its help window.
     QPointer<HelpWindow> ajuda;

@@ -1,6 +1,7 @@
 #include "uKelvanor.h"
 
 #include "fFunc.h"
+#include "interface.h"
 
 #include <QApplication>
 
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
     // window's own caption.
     QApplication::setApplicationName(TituloSistema);
     QApplication::setApplicationVersion(QStringLiteral(KELVANOR_VERSION));
+    PreparaInterface(QStringLiteral(":/icones/kelvanor.png"));
 
     TfrmKelvanor frmKelvanor;
     frmKelvanor.show();

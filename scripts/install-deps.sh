@@ -12,6 +12,7 @@ packages=(
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation
+  qt6-translations-l10n
 )
 
 missing=()

@@ -7,6 +7,7 @@
 #include "fSobre.h"
 #include "fTabelas.h"
 #include "helpwindow.h"
+#include "interface.h"
 #include "programa.h"
 #include "recordingplatform.h"
 #include "scripteddialogs.h"
@@ -14,6 +15,8 @@
 #include "testdatabase.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -324,6 +327,7 @@ TEST_F(ShellTest, JanelasInternasAbremDentroDaAreaDeTrabalho)
 {
     // The demo users' size: the three registers, one after the other, each wholly inside.
     cadastraUsuario("GER123", "GERENTE", "Gerencial", "'N', 'N', 'N', 600, 900");
+    PreparaInterface(QStringLiteral(":/icones/zorv.png"));
     inicia();
     digitaLogin("GERENTE", "GER123");
     RecordingPlatform::instance().takeCalls();
@@ -342,6 +346,10 @@ TEST_F(ShellTest, JanelasInternasAbremDentroDaAreaDeTrabalho)
         }
     }
     ASSERT_EQ(area->subWindowList().size(), 3);
+    // Each with the program's icon in its title bar.
+    const QImage icone = QIcon(QStringLiteral(":/icones/zorv.png")).pixmap(16).toImage();
+    for (QMdiSubWindow *janela : area->subWindowList())
+        EXPECT_EQ(janela->windowIcon().pixmap(16).toImage(), icone);
 
     // Side by side, the windows share the area; the main window keeps its size and what
     // does not fit is reached by scrolling.
