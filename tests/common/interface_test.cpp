@@ -3,9 +3,12 @@
 #include "interface.h"
 #include "qtdialogs.h"
 
+#include <QAbstractFileIconProvider>
 #include <QApplication>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -51,6 +54,8 @@ TEST(Interface, TextosDoQtEmPortuguesEIconeDoPrograma)
     EXPECT_EQ(caixa.button(QMessageBox::Save)->text(), "Salvar");
     EXPECT_EQ(textos(menu->actions()), QStringList({"&Desfazer", "&Refazer", "Recor&tar", "&Copiar",
                                                     "C&olar", "Excluir", "Selecionar tudo"}));
+    // The kind of a folder in the choosers' lists, which Qt's translation lacks.
+    EXPECT_EQ(QAbstractFileIconProvider().type(QFileInfo(QDir::tempPath())), "Pasta");
 
     const QIcon icone = QApplication::windowIcon();
     EXPECT_FALSE(icone.isNull());
