@@ -27,6 +27,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -270,6 +271,7 @@ TEST_F(ShellTest, PreferenciasDeTamanhoDaJanelaPrincipal)
         const QString nome = QStringLiteral("USUARIO%1").arg(++n);
         cadastraUsuario(QStringLiteral("SEN%1").arg(n), nome, "Funcional", c.preferencias);
         inicia();
+        poeNaTela(menu.get(), "1280x1024");
         digitaLogin(nome, QStringLiteral("SEN%1").arg(n));
         RecordingPlatform::instance().takeCalls();
         EXPECT_EQ(menu->isMaximized(), c.maximizada);
@@ -284,10 +286,56 @@ TEST_F(ShellTest, PreferenciasDeTamanhoDaJanelaPrincipal)
     }
 }
 
+TEST_F(ShellTest, JanelaPrincipalInteiraNaTela)
+{
+    // On the demo users' 900x600 screen the window keeps the stored outer size as far as the
+    // screen's free area allows, title bar and all inside it.
+    const QRect area = tela("900x600")->availableGeometry();
+    struct Caso { const char *preferencias; QSize externo; bool molduraTardia; };
+    const Caso casos[] = {
+        {"'N', NULL, NULL, 600, 900", {900, 600}, false},
+        {"'N', NULL, NULL, 768, 1024", {900, 600}, false},  // stored on a larger screen
+        {"'N', NULL, NULL, 500, 700", {700, 500}, false},
+        // As under X11, the window manager frames the window only after it is shown.
+        {"'N', NULL, NULL, 600, 900", {900, 600}, true},
+        {"'N', NULL, NULL, 500, 700", {700, 500}, true},
+    };
+    int n = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message() << c.preferencias << (c.molduraTardia ? " tardia" : ""));
+        const QString nome = QStringLiteral("USUARIO%1").arg(++n);
+        cadastraUsuario(QStringLiteral("SEN%1").arg(n), nome, "Funcional", c.preferencias);
+        inicia();
+        poeNaTela(menu.get(), "900x600");
+        menu->setWindowFlag(Qt::FramelessWindowHint, c.molduraTardia);
+        digitaLogin(nome, QStringLiteral("SEN%1").arg(n));
+        if (c.molduraTardia) {
+            ASSERT_EQ(menu->frameGeometry(), menu->geometry());
+            // The frame arrives: the window shown again through a framed platform window.
+            menu->hide();
+            menu->windowHandle()->destroy();
+            menu->setWindowFlag(Qt::FramelessWindowHint, false);
+            menu->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.get()));
+            ASSERT_NE(menu->frameGeometry(), menu->geometry());
+        }
+        RecordingPlatform::instance().takeCalls();
+        EXPECT_TRUE(area.contains(menu->frameGeometry()))
+            << menu->frameGeometry().x() << "," << menu->frameGeometry().y() << " "
+            << menu->frameGeometry().width() << "x" << menu->frameGeometry().height();
+        EXPECT_EQ(menu->frameGeometry().size(), c.externo);
+        EXPECT_EQ(menu->frameGeometry().center(), area.center());
+        senha.reset();
+        menu.reset();
+        delete F_Tabelas;
+    }
+}
+
 TEST_F(ShellTest, JanelasInternasAjustadasEMaximizadas)
 {
     cadastraUsuario("ABC123", "MARIA", "Funcional", "'N', 'N', 'S', 700, 1000");
     inicia();
+    poeNaTela(menu.get(), "1280x1024");
     digitaLogin("MARIA", "ABC123");
     RecordingPlatform::instance().takeCalls();
     ASSERT_EQ(menu->frameGeometry().size(), QSize(1000, 700));
@@ -329,6 +377,7 @@ TEST_F(ShellTest, JanelasInternasAbremDentroDaAreaDeTrabalho)
     cadastraUsuario("GER123", "GERENTE", "Gerencial", "'N', 'N', 'N', 600, 900");
     PreparaInterface(QStringLiteral(":/icones/zorv.png"));
     inicia();
+    poeNaTela(menu.get(), "900x600");
     digitaLogin("GERENTE", "GER123");
     RecordingPlatform::instance().takeCalls();
     const QSize externo = menu->frameGeometry().size();
