@@ -5,6 +5,7 @@
 #include "fMenu.h"
 #include "fSenha.h"
 #include "helpwindow.h"
+#include "interface.h"
 #include "janelas.h"
 #include "programa.h"
 
@@ -21,12 +22,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(ZORV_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
     PreparaAmbienteFirebird(QCoreApplication::applicationDirPath());
-
-    // Qt's own windows (file choosers, the print dialog and the preview) speak Portuguese.
-    QTranslator traducaoQt;
-    if (traducaoQt.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
-                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&traducaoQt);
+    PreparaInterface(QStringLiteral(":/icones/zorv.png"));
 
     // F1 and the Ajuda menu open the program's own help pages in its help window.
     QPointer<HelpWindow> ajuda;

@@ -129,4 +129,21 @@ double LeValor(const QString &texto, bool *ok)
 qint64 EmCentavos(double valor)
 {
     return std::llround(valor * 100.0);
+double LeNumeroDecimal(const QString &texto, bool *ok)
+{
+    static const QLocale brasil = [] {
+        QLocale locale(QLocale::Portuguese, QLocale::Brazil);
+        locale.setNumberOptions(QLocale::RejectGroupSeparator);
+        return locale;
+    }();
+    bool lido = false;
+    const double valor = brasil.toDouble(texto.trimmed(), &lido);
+    if (ok)
+        *ok = lido;
+    return lido ? valor : 0.0;
+}
+
+QString MensagemNaoNumerico(const QString &texto)
+{
+    return QStringLiteral("'%1' não é um valor numérico válido").arg(texto);
 }

@@ -18,3 +18,11 @@ qint64 EmCentavos(double valor);
 // Reads an amount typed the Brazilian way ("1.234,50", "150", "10,5"); ok is false for
 // anything else.
 double LeValor(const QString &texto, bool *ok = nullptr);
+
+// Reads a number typed with a decimal comma and no thousands points ("2,75", "-10"): ok is
+// false for a blank text, for one with a point ("1.000" is no thousand here) and for
+// anything else that is no number.
+double LeNumeroDecimal(const QString &texto, bool *ok = nullptr);
+
+// What the user is told of a text that is no number.
+QString MensagemNaoNumerico(const QString &texto);

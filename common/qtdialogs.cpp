@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 
 namespace {
 
@@ -20,6 +22,20 @@ QMessageBox::Icon iconeQt(Dialogs::Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// A window manager cuts the title of a box narrower than it, and Qt allows only for the
+// title's text in a small font: room is left for the title in bold with the icon and the
+// three buttons of the title bar beside it.
+void cabeOTitulo(QMessageBox &box)
+{
+    QFont negrito = box.font();
+    negrito.setBold(true);
+    const int barra = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    const int largura = QFontMetrics(negrito).horizontalAdvance(box.windowTitle()) + 5 * barra;
+    if (auto *grade = qobject_cast<QGridLayout *>(box.layout()))
+        grade->addItem(new QSpacerItem(largura, 0, QSizePolicy::Fixed, QSizePolicy::Fixed),
+                       grade->rowCount(), 0, 1, grade->columnCount());
+}
+
 } // namespace
 
 void QtDialogs::message(Icon icon, const QString &title, const QString &text)
@@ -27,6 +43,7 @@ void QtDialogs::message(Icon icon, const QString &title, const QString &text)
     // Messages belong to no window, so they are never hidden behind the one that failed.
     QMessageBox box(iconeQt(icon), title, text, QMessageBox::Ok);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    cabeOTitulo(box);
     box.exec();
 }
 
@@ -38,6 +55,7 @@ bool QtDialogs::question(const QString &title, const QString &text, bool default
     QPushButton *nao = box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
     box.setDefaultButton(defaultYes ? sim : nao);
     box.setEscapeButton(nao);
+    cabeOTitulo(box);
     box.exec();
     return box.clickedButton() == sim;
 }

@@ -2,6 +2,7 @@
 
 #include "ambientefirebird.h"
 #include "fFunc.h"
+#include "interface.h"
 
 #include <QApplication>
 
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
     // window's own caption.
     QApplication::setApplicationName(TituloSistema);
     QApplication::setApplicationVersion(QStringLiteral(KELVANOR_VERSION));
+    PreparaInterface(QStringLiteral(":/icones/kelvanor.png"));
 
     TfrmKelvanor frmKelvanor;
     frmKelvanor.show();

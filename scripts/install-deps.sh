@@ -14,6 +14,7 @@ packages=(
   fonts-liberation
   poppler-utils
   lintian desktop-file-utils libxml2-utils dpkg-dev
+  qt6-translations-l10n
 )
 
 missing=()

@@ -909,7 +909,7 @@ QVariant Dataset::fieldValue(const QString &name) const
 QString Dataset::displayText(const QString &name) const
 {
     const int f = requireField(name);
-    return formatValue(m_fields[f].def, fieldValue(f), m_fields[f].def.displayFormat);
+    return shownText(m_fields[f].def, fieldValue(f));
 }
 
 QString Dataset::editText(const QString &name) const
@@ -927,7 +927,12 @@ QVariant Dataset::value(int row, int field) const
 
 QString Dataset::displayText(int row, int field) const
 {
-    return formatValue(m_fields[field].def, value(row, field), m_fields[field].def.displayFormat);
+    return shownText(m_fields[field].def, value(row, field));
+}
+
+QString Dataset::shownText(const FieldDef &field, const QVariant &value)
+{
+    return field.withMaskLiterals(formatValue(field, value, field.displayFormat));
 }
 
 Record Dataset::record(int row) const
@@ -953,7 +958,7 @@ QVariant Dataset::toFieldValue(FieldDef::Kind kind, const QVariant &value)
         bool ok = false;
         const double number = LeValor(text, &ok);
         if (!ok)
-            throw DatasetError(QStringLiteral("'%1' não é um valor numérico válido").arg(text));
+            throw DatasetError(MensagemNaoNumerico(text));
         return number;
     }
     case FieldDef::Kind::Date: {

@@ -132,7 +132,7 @@ public:
     // ---- values of the current row (the entry's while one is being entered) ----
     QVariant fieldValue(int field) const;
     QVariant fieldValue(const QString &name) const;
-    QString displayText(const QString &name) const;  // display format
+    QString displayText(const QString &name) const;  // display format and mask
     QString editText(const QString &name) const;     // edit format
     QVariant value(int row, int field) const;        // a row of the view
     QString displayText(int row, int field) const;
@@ -176,6 +176,9 @@ public:
     // null. Throws DatasetError for a text that is not of the kind.
     static QVariant toFieldValue(FieldDef::Kind kind, const QVariant &value);
     static QString formatValue(const FieldDef &field, const QVariant &value, const QString &format);
+    // How a value is shown everywhere but while it is being entered: the display format,
+    // and a text through its mask.
+    static QString shownText(const FieldDef &field, const QVariant &value);
 
 signals:
     void currentChanged();  // another row became current, or the current one changed

@@ -5,9 +5,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTableView>
+#include <algorithm>
 
 namespace {
 
@@ -142,6 +145,9 @@ void FieldBinder::bind(QTableView *grid)
 {
     if (grid->model() != m_dataset)
         grid->setModel(m_dataset);
+    // One line per record, each column as wide as its field is shown.
+    grid->setWordWrap(false);
+    sizeColumns(grid);
     m_grids.append(grid);
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
@@ -151,6 +157,22 @@ void FieldBinder::bind(QTableView *grid)
                     show();  // a row is being entered: the grid goes back to it
             });
     show();
+}
+
+void FieldBinder::sizeColumns(QTableView *grid)
+{
+    const auto *dataset = qobject_cast<const Dataset *>(grid->model());
+    if (!dataset)
+        return;
+    // The field's width in digits, as wide as its title at least, with the cell's margins.
+    const int digit = grid->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1)
+        + (grid->showGrid() ? 1 : 0);
+    QHeaderView *header = grid->horizontalHeader();
+    for (int column = 0; column < dataset->fieldCount(); ++column) {
+        const int width = dataset->field(column).widthInCharacters() * digit + margins;
+        header->resizeSection(column, std::max(width, header->sectionSizeHint(column)));
+    }
 }
 
 const FieldBinder::Binding *FieldBinder::bindingOf(const QWidget *widget) const

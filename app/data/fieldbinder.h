@@ -34,7 +34,10 @@ public:
     void bind(QCheckBox *check, const QString &field, const QString &checked = QStringLiteral("S"),
               const QString &unchecked = QStringLiteral("N"));
     // The grid shows the dataset; choosing a row makes it current and the other way round.
+    // Each column is as wide as its field is shown, and its title is not cut.
     void bind(QTableView *grid);
+    // The widths again, for titles the grid's header shows in place of the field labels.
+    static void sizeColumns(QTableView *grid);
 
     // Every control shows the current row again.
     void show();

@@ -15,7 +15,14 @@ struct FieldDef
     QString displayFormat;  // FormataValor picture for amounts, QDate format for dates
     QString editFormat;     // the same, while the row is being entered
     QString editMask;       // edit-mask notation: "!99/99/9999;1;_" (see FieldBinder)
-    int displayWidth = 0;   // characters; 0 means the size
+    int displayWidth = 0;   // characters; 0 means the size, or the kind's usual width
 
     QString displayLabel() const { return label.isEmpty() ? name : label; }
+    // The characters a grid column gives the field: its display width, else the size of a
+    // text, else the usual width of its kind (amounts 10, dates 10, whole numbers 6).
+    int widthInCharacters() const;
+    // A text as its mask shows it: where the mask leaves its literals out of the stored
+    // value (";0"), they are put back ("11222333000181" -> "11.222.333/0001-81"). A text
+    // that does not fill the mask exactly is shown as stored.
+    QString withMaskLiterals(const QString &stored) const;
 };

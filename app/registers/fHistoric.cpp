@@ -3,10 +3,6 @@
 
 #include "dataset.h"
 #include "fTabelas.h"
-#include "platform.h"
-
-#include <QKeyEvent>
-#include <QRegularExpressionValidator>
 
 TF_Historic *F_Historic = nullptr;
 
@@ -36,10 +32,6 @@ TF_Historic::TF_Historic(QWidget *parent) : RegisterForm(parent), ui(new Ui::F_H
                         QStringLiteral("Necessário informar a Descrição do Histórico!"),
                         ui->EditHISTORICO);
 
-    // Typed keys are filtered with a beep; a pasted text is held to digits as well.
-    ui->EditCODIGO_HIS->installEventFilter(this);
-    ui->EditCODIGO_HIS->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]*")), ui->EditCODIGO_HIS));
     aoSairDe(ui->EditCODIGO_HIS, [this] { EditCODIGO_HISExit(); });
 }
 
@@ -82,24 +74,4 @@ void TF_Historic::EstadoEdicao()
 void TF_Historic::EditCODIGO_HISExit()
 {
     SaidaDoCodigo(ui->EditHISTORICO);
-}
-
-bool TF_Historic::EditCODIGO_HISKeyPress(const QKeyEvent *tecla)
-{
-    const QString texto = tecla->text();
-    if (texto.isEmpty() || !texto.at(0).isPrint())
-        return false;  // Backspace, moves and shortcuts
-    const QChar c = texto.at(0);
-    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-        return false;
-    Platform::current().beep();
-    return true;
-}
-
-bool TF_Historic::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == ui->EditCODIGO_HIS && event->type() == QEvent::KeyPress
-        && EditCODIGO_HISKeyPress(static_cast<QKeyEvent *>(event)))
-        return true;
-    return RegisterForm::eventFilter(watched, event);
 }

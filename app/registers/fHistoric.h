@@ -2,8 +2,6 @@
 
 #include "registerform.h"
 
-class QKeyEvent;
-
 namespace Ui {
 class F_Historic;
 }
@@ -28,12 +26,8 @@ protected:
     QString PerguntaExclusao() const override;
     void GravaCampos() override;
     void EstadoEdicao() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // True when the key is dropped: the code takes digits only.
-    bool EditCODIGO_HISKeyPress(const QKeyEvent *tecla);
-
     Ui::F_Historic *ui;
 };
 

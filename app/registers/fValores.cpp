@@ -174,9 +174,12 @@ void TF_Valores::reajusta()
         ui->EditPERC->setFocus();
         return;
     }
-    // Read as an amount is: comma for decimals; a text that is no number stops here.
-    const double percentual =
-        Dataset::toFieldValue(FieldDef::Kind::Money, ui->EditPERC->text()).toDouble();
+    // A decimal comma only: a point ("1.000"), a blank or a text that is no number stops
+    // here, before anything is asked or changed.
+    bool numero = false;
+    const double percentual = LeNumeroDecimal(ui->EditPERC->text(), &numero);
+    if (!numero)
+        throw DatasetError(MensagemNaoNumerico(ui->EditPERC->text()));
     if (!Confirma(QStringLiteral("O percentual para reajuste é de ") + ui->EditPERC->text()
                       + QStringLiteral("%. Confirma o processo?"),
                   2))

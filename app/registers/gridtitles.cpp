@@ -1,5 +1,8 @@
 #include "gridtitles.h"
 
+#include "dataset.h"
+#include "fieldbinder.h"
+
 #include <QHeaderView>
 #include <QTableView>
 
@@ -13,6 +16,7 @@ void GridTitles::aplica(QTableView *grade, const QStringList &titulos)
     auto *titulosDaGrade = new GridTitles(titulos, grade);
     titulosDaGrade->setSourceModel(grade->model());
     grade->horizontalHeader()->setModel(titulosDaGrade);
+    FieldBinder::sizeColumns(grade);
 }
 
 QVariant GridTitles::headerData(int section, Qt::Orientation orientation, int role) const

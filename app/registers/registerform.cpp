@@ -9,6 +9,7 @@
 #include "fieldbinder.h"
 #include "formkeys.h"
 #include "gridtitles.h"
+#include "platform.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,10 +17,12 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QTableView>
 
 RegisterForm::RegisterForm(QWidget *parent) : QWidget(parent)
@@ -67,6 +70,14 @@ void RegisterForm::configura(const Partes &partes)
         m_binder->bind(partes.grade);
         if (!partes.titulos.isEmpty())
             GridTitles::aplica(partes.grade, partes.titulos);
+    }
+
+    // A code filled with zeros is made of digits: typed keys are filtered with a beep, and
+    // a pasted text is held to digits as well.
+    if (m_partes.larguraCodigo > 0) {
+        m_partes.codigo->installEventFilter(this);
+        m_partes.codigo->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[0-9]*")), m_partes.codigo));
     }
 
     m_teclas = FormKeys::attach(this);
@@ -414,8 +425,23 @@ void RegisterForm::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+bool RegisterForm::CodigoKeyPress(const QKeyEvent *tecla)
+{
+    const QString texto = tecla->text();
+    if (texto.isEmpty() || !texto.at(0).isPrint())
+        return false;  // Backspace, moves and shortcuts
+    const QChar c = texto.at(0);
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+        return false;
+    Platform::current().beep();
+    return true;
+}
+
 bool RegisterForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_partes.codigo && event->type() == QEvent::KeyPress
+        && m_partes.larguraCodigo > 0 && CodigoKeyPress(static_cast<QKeyEvent *>(event)))
+        return true;
     if (event->type() != QEvent::FocusOut || !m_saidas.contains(watched) || m_fechando)
         return QWidget::eventFilter(watched, event);
     const auto reason = static_cast<QFocusEvent *>(event)->reason();

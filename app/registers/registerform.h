@@ -16,6 +16,7 @@ class FormKeys;
 class QAbstractButton;
 class QButtonGroup;
 class QGroupBox;
+class QKeyEvent;
 class QLineEdit;
 class QTableView;
 
@@ -37,8 +38,9 @@ public:
     struct Partes {
         Dataset *dataset = nullptr;
         QString campoCodigo;              // the code column, also the order of the openers
-        int larguraCodigo = 0;            // codes filled with zeros to it and proposed by
-                                          // BuscaCodigo; 0: kept as typed, none proposed
+        int larguraCodigo = 0;            // codes of digits filled with zeros to it and
+                                          // proposed by BuscaCodigo; 0: kept as typed,
+                                          // none proposed
         QLineEdit *codigo = nullptr;      // the plain code field, bound to nothing
         QWidget *grupoEntrada = nullptr;  // the entry group, off outside the entry state
         QWidget *primeiroCampo = nullptr; // the focus at Editar
@@ -116,6 +118,8 @@ protected:
     // and the focus back when the code is taken, else the focus on proximo.
     void SaidaDoCodigo(QWidget *proximo);
     bool CodigoExiste(const QString &codigo) const;
+    // True when the key is dropped (with a beep): a code filled with zeros takes digits only.
+    bool CodigoKeyPress(const QKeyEvent *tecla);
     // Runs a handler; a database or conversion error it raises is shown as an error message.
     void protege(const std::function<void()> &acao);
     FormKeys &teclas() const;  // Enter as Tab, Esc, F1, F5 are set; windows add their own

@@ -21,6 +21,7 @@
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QToolButton>
+#include <algorithm>
 
 TF_Menu *F_Menu = nullptr;
 
@@ -168,7 +169,13 @@ bool TF_Menu::event(QEvent *event)
         ExibeDica(static_cast<QStatusTipEvent *>(event)->tip());
         return true;
     }
-    return QMainWindow::event(event);
+    const bool tratado = QMainWindow::event(event);
+    // The window manager's frame became known (or changed) after the window was sized.
+    const QEvent::Type tipo = event->type();
+    if (m_encaixa && (tipo == QEvent::Show || tipo == QEvent::Move || tipo == QEvent::Resize)
+        && isVisible() && windowState() == Qt::WindowNoState && moldura() != m_molduraAplicada)
+        encaixaNaTela();
+    return tratado;
 }
 
 void TF_Menu::ExibeDica(const QString &dica)
@@ -234,21 +241,51 @@ void TF_Menu::AjustaMDIForm()
         return;
     const QString maximizada = preferencia("FORM_MAX").toString();
     if (maximizada == QLatin1String("S")) {
+        m_encaixa = false;
         showMaximized();
-    } else {
-        showNormal();
-        if (maximizada == QLatin1String("N")) {
-            const QVariant altura = preferencia("FORM_ALTURA");
-            const QVariant largura = preferencia("FORM_LARGURA");
-            // The stored sizes are the window's outer ones, frame included.
-            const QSize moldura = frameGeometry().size() - size();
-            resize(largura.isNull() ? width() : largura.toInt() - moldura.width(),
-                   altura.isNull() ? height() : altura.toInt() - moldura.height());
-        }
-        move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frameGeometry().size(),
-                                 QGuiApplication::primaryScreen()->availableGeometry())
-                 .topLeft());
+        return;
     }
+    showNormal();
+    m_larguraExterna.reset();
+    m_alturaExterna.reset();
+    if (maximizada == QLatin1String("N")) {
+        // The stored sizes are the window's outer ones, frame included.
+        const QVariant altura = preferencia("FORM_ALTURA");
+        const QVariant largura = preferencia("FORM_LARGURA");
+        if (!largura.isNull())
+            m_larguraExterna = largura.toInt();
+        if (!altura.isNull())
+            m_alturaExterna = altura.toInt();
+    }
+    m_tamanhoInterno = size();
+    m_encaixa = true;
+    encaixaNaTela();
+}
+
+QMargins TF_Menu::moldura() const
+{
+    const QRect externa = frameGeometry();
+    const QRect interna = geometry();
+    return {interna.left() - externa.left(), interna.top() - externa.top(),
+            externa.right() - interna.right(), externa.bottom() - interna.bottom()};
+}
+
+void TF_Menu::encaixaNaTela()
+{
+    const QScreen *tela = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect area = tela->availableGeometry();
+    m_molduraAplicada = moldura();
+    QSize externo = m_tamanhoInterno.grownBy(m_molduraAplicada);
+    if (m_larguraExterna)
+        externo.setWidth(*m_larguraExterna);
+    if (m_alturaExterna)
+        externo.setHeight(*m_alturaExterna);
+    resize(externo.boundedTo(area.size()).shrunkBy(m_molduraAplicada));
+    // Centred; a window that its contents keep larger than the area starts at its top-left
+    // corner, so that the title bar stays in reach.
+    const QRect centrada = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                                               frameGeometry().size(), area);
+    move(std::max(centrada.left(), area.left()), std::max(centrada.top(), area.top()));
 }
 
 void TF_Menu::AjustaMDIChild()
@@ -286,7 +323,20 @@ QMdiSubWindow *TF_Menu::AdicionaJanela(QWidget *janela)
     sub->setWindowIcon(windowIcon());
     AjustaMDIChild();
     AjustaMDIChildMax();
+    MantemNaArea(sub);
     return sub;
+}
+
+void TF_Menu::MantemNaArea(QMdiSubWindow *janela)
+{
+    // The frame placed the window by its first, smaller size: moved back toward the top-left
+    // corner, it lies wholly inside the work area as far as its size allows.
+    if (janela->isMaximized())
+        return;
+    const QSize area = ui->MdiArea->viewport()->size();
+    const int x = std::max(0, std::min(janela->x(), area.width() - janela->width()));
+    const int y = std::max(0, std::min(janela->y(), area.height() - janela->height()));
+    janela->move(x, y);
 }
 
 void TF_Menu::FechaTodasAsJanelas()

@@ -2,7 +2,9 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QMargins>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QMdiArea;
@@ -38,6 +40,8 @@ public:
     QMdiArea *mdiArea() const;
     // Adds an inner window to the frame and applies the user's preferences to every one.
     QMdiSubWindow *AdicionaJanela(QWidget *janela);
+    // An inner window moved back inside the work area where it would overflow it.
+    void MantemNaArea(QMdiSubWindow *janela);
 
     // The windows that later parts of the program bring register how they open; until then
     // their commands stay disabled.
@@ -82,12 +86,24 @@ private:
     bool preferenciasDoUsuario() const;
     QVariant preferencia(const char *campo) const;
     void abrePagina(const QUrl &url);
+    // Sizes the window to the user's outer size (or its own size inside the frame), bounded
+    // by the screen's free area, and centres it there.
+    void encaixaNaTela();
+    QMargins moldura() const;
 
     Ui::F_Menu *ui;
     QLabel *m_painelUsuario;
     QLabel *m_painelTeclas;
     QLabel *m_painelBase;
     QHash<Janela, std::function<void()>> m_abridores;
+    // What the last normal-state sizing asked for: the outer sizes the user stored (absent:
+    // the inside size kept), and the frame it allowed for. A window manager frames the window
+    // only after it is shown, so the sizing is done again once the frame is known.
+    bool m_encaixa = false;
+    std::optional<int> m_larguraExterna;
+    std::optional<int> m_alturaExterna;
+    QSize m_tamanhoInterno;
+    QMargins m_molduraAplicada;
 };
 
 extern TF_Menu *F_Menu;

@@ -9,6 +9,7 @@ TAboutBox::TAboutBox(QWidget *parent)
     : QDialog(parent, Qt::Tool), ui(new Ui::AboutBox)
 {
     ui->setupUi(this);
+    ui->ProgramIcon->setPixmap(windowIcon().pixmap(40, 40));
     connect(ui->ButSair, &QPushButton::clicked, this, &QDialog::accept);
     AboutBox = this;
 }

@@ -26,8 +26,11 @@ HelpWindow::HelpWindow(const QString &helpDirectory, QWidget *parent)
     avancar->setEnabled(false);
     connect(m_browser, &QTextBrowser::backwardAvailable, voltar, &QAction::setEnabled);
     connect(m_browser, &QTextBrowser::forwardAvailable, avancar, &QAction::setEnabled);
-    connect(m_browser, &QTextBrowser::sourceChanged, this,
-            [this] { setWindowTitle(QStringLiteral("Ajuda do ZORV - ") + m_browser->documentTitle()); });
+    // Each page's own title already names the help and the page.
+    connect(m_browser, &QTextBrowser::sourceChanged, this, [this] {
+        const QString titulo = m_browser->documentTitle();
+        setWindowTitle(titulo.isEmpty() ? QStringLiteral("Ajuda do ZORV") : titulo);
+    });
 }
 
 bool HelpWindow::showContext(int context)

@@ -543,3 +543,25 @@ TEST_F(KelvanorTest, SubstituirBaseEmbutidaSoQuandoOMotorALibera)
     EXPECT_NO_THROW(FirebirdConnection{alvo});
     EXPECT_FALSE(janela->encerrado());
 }
+
+TEST_F(KelvanorTest, JanelaCabeInteiraNumaTelaDe900x600)
+{
+    // Room for a window manager's title bar and borders around the window.
+    constexpr int moldura = 40;
+    abreSemIni();
+    EXPECT_LE(janela->height() + moldura, 600);
+    EXPECT_LE(janela->minimumSizeHint().height() + moldura, 600);
+    // Every caption and button whole inside the window, none squeezed below its own size.
+    const QList<QWidget *> controles = janela->findChildren<QWidget *>();
+    int vistos = 0;
+    for (QWidget *c : controles) {
+        if (!c->isVisibleTo(janela.get())
+            || !(qobject_cast<QLabel *>(c) || qobject_cast<QAbstractButton *>(c)))
+            continue;
+        ++vistos;
+        const QRect area(c->mapTo(janela.get(), QPoint(0, 0)), c->size());
+        EXPECT_TRUE(janela->rect().contains(area)) << c->objectName().toStdString();
+        EXPECT_GE(c->width(), c->minimumSizeHint().width()) << c->objectName().toStdString();
+    }
+    EXPECT_GE(vistos, 19);
+}

@@ -1,6 +1,8 @@
 // Shared main of every test program: Qt on the offscreen platform, embedded Firebird with
 // lock files of its own, scripted dialogs and platform, then GoogleTest.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include "ambientefirebird.h"
@@ -59,7 +61,21 @@ int main(int argc, char **argv)
     // Also set when CTest lists the tests at build time, without the test environment.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Beside the offscreen platform's usual screen (first, so the primary one), the screens a
+    // test may put a window on: the demo users' 900x600 and a larger one (ProgramTest::tela).
+    const QString telas = QDir::tempPath()
+        + QStringLiteral("/zorv-tests-telas-%1.json").arg(QCoreApplication::applicationPid());
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+        QFile arquivo(telas);
+        if (arquivo.open(QIODevice::WriteOnly)
+            && arquivo.write(R"({"screens": [
+                {"name": "", "x": 0, "y": 0, "width": 800, "height": 800},
+                {"name": "900x600", "x": 800, "y": 0, "width": 900, "height": 600},
+                {"name": "1280x1024", "x": 1700, "y": 0, "width": 1280, "height": 1024}]})") > 0)
+            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + telas.toLocal8Bit());
+    }
     QApplication app(argc, argv);
+    QFile::remove(telas);
     // As in the programs: the embedded engine shared between processes, with lock files of
     // its own (test.sh names the folder), so a test run as root never leaves files the local
     // server cannot open.

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -160,4 +161,50 @@ TEST_F(FieldBinderTest, AGridAndTheCurrentRowFollowEachOther)
     EXPECT_EQ(bills()->currentRow(), 0);
     EXPECT_EQ(grid.currentIndex().row(), 0);
     bills()->cancel();
+}
+
+TEST_F(FieldBinderTest, GridColumnsTakeTheFieldWidthsAndShowValuesAsTheFieldsDo)
+{
+    db.insert(QStringLiteral("CLIENTES"), {{"CODIGO", "BBB"},
+                                           {"RAZAOSOC", "ALFA COMÉRCIO DE TECIDOS LTDA"},
+                                           {"CIDADE", "RIO DE JANEIRO"},
+                                           {"CGC", "12ABC34501DE35"}});
+    db.insert(QStringLiteral("CLIENTES"), {{"CODIGO", "CCC"}, {"CGC", "1234"}});
+    Dataset *clients = tabelas.TbClientes;
+    clients->refresh();
+    QTableView grid;
+    FieldBinder binder(clients);
+    binder.bind(&grid);
+
+    // The tax number through its mask, digits or letters; one that does not fill the mask
+    // is shown as stored.
+    EXPECT_EQ(column(clients, QStringLiteral("CGC")),
+              QStringList({"12.345.678/0001-90", "12.ABC.345/01DE-35", "1234"}));
+    EXPECT_EQ(grid.model()->index(1, clients->fieldIndex(QStringLiteral("CGC"))).data().toString(),
+              QStringLiteral("12.ABC.345/01DE-35"));
+
+    // Each column fits a full value of its field and its whole title, one line per row.
+    EXPECT_FALSE(grid.wordWrap());
+    QHeaderView *header = grid.horizontalHeader();
+    const QFontMetrics cells = grid.fontMetrics();
+    const QFontMetrics titles = header->fontMetrics();
+    const struct { const char *field; QString widest; } cases[] = {
+        {"CODIGO", "BBB"},
+        {"RAZAOSOC", "ALFA COMÉRCIO DE TECIDOS LTDA"},
+        {"CIDADE", "RIO DE JANEIRO"},
+        {"CGC", "12.345.678/0001-90"},
+        {"ESTADO", "MG"},
+        {"ALUGUEL", "0001"},
+        {"VR_HONORA", "1.234.567,89"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        const int section = clients->fieldIndex(QString::fromLatin1(c.field));
+        const int width = header->sectionSize(section);
+        EXPECT_GT(width, cells.horizontalAdvance(c.widest));
+        EXPECT_GT(width, titles.horizontalAdvance(clients->field(section).displayLabel()));
+    }
+    // Not one width for all: the name's column is many times the state's.
+    EXPECT_GT(header->sectionSize(clients->fieldIndex(QStringLiteral("RAZAOSOC"))),
+              4 * header->sectionSize(clients->fieldIndex(QStringLiteral("ESTADO"))));
 }

@@ -563,6 +563,36 @@ TEST_F(ClientesTest, NavegadorMoveEOsCamposAcompanham)
     EXPECT_EQ(controle(F_Clientes, "DBNavegadorUltimo")->toolTip(), "Último Registro");
 }
 
+TEST_F(ClientesTest, CamposMostramOValorComoGuardadoEMaiusculasSoNoQueSeDigita)
+{
+    // Rows written by another program, in small letters where this window types capitals.
+    valor("0001", 100);
+    cliente("aaa", "Alfa Comércio Ltda", "0001");
+    cliente("BBB", "BETA", "0001");
+    abre();
+    const auto mostra = [this](const char *codigoEsperado, const char *nomeEsperado) {
+        EXPECT_EQ(codigo()->text(), codigoEsperado);
+        EXPECT_EQ(campo("DBEditRAZAOSOC")->text(), QString::fromUtf8(nomeEsperado));
+    };
+    tabela()->last();
+    mostra("aaa", "Alfa Comércio Ltda");  // codes order as stored text: small letters last
+    clica(w("DBNavegadorPrimeiro"));
+    mostra("BBB", "BETA");
+    clica(w("DBNavegadorUltimo"));
+    mostra("aaa", "Alfa Comércio Ltda");
+
+    // What is typed turns into capitals.
+    clica(w("ButEditar"));
+    QLineEdit *nome = campo("DBEditRAZAOSOC");
+    nome->setFocus();
+    nome->end(false);
+    digita(" me");
+    EXPECT_EQ(nome->text(), QStringLiteral("ALFA COMÉRCIO LTDA ME"));
+    clica(w("ButGravar"));
+    EXPECT_EQ(textos(), QStringList());
+    EXPECT_EQ(gravados(), QList<QVariantList>({linha("BBB", "BETA"), linha("aaa", "ALFA COMÉRCIO LTDA ME")}));
+}
+
 TEST_F(ClientesTest, TiposDeCobrancaDoArquivoComESemMarcaDeOrdem)
 {
     cliente("AAA", "ALFA");

@@ -206,6 +206,29 @@ TEST_F(ValoresTest, CodigoComQuatroDigitosEProximoDepoisDe0041)
     EXPECT_TRUE(codigo()->hasFocus());
 }
 
+TEST_F(ValoresTest, CodigoSoAceitaDigitosEAsInclusoesSeguintesContinuam)
+{
+    valor("0001", 100);
+    abre();
+    clica(w("ButIncluir"));
+    codigo()->clear();
+    digita("a2b");
+    EXPECT_EQ(codigo()->text(), "2");
+    EXPECT_EQ(RecordingPlatform::instance().takeCalls(), QStringList({"beep", "beep"}));
+    codigo()->insert("x");  // as a paste does
+    EXPECT_EQ(codigo()->text(), "2");
+    tecla(Qt::Key_Tab);
+    digita("50");
+    clica(w("ButGravar"));
+    EXPECT_TRUE(textos().isEmpty());
+    EXPECT_EQ(gravados(), QList<QVariantList>({linha("0001", 100), linha("0002", 50)}));
+
+    // The next inclusion proposes the next code.
+    clica(w("ButIncluir"));
+    EXPECT_TRUE(textos().isEmpty());
+    EXPECT_EQ(codigo()->text(), "0003");
+}
+
 TEST_F(ValoresTest, VerificacoesDaGravacaoNaOrdemComMensagemEFoco)
 {
     abre();
@@ -369,13 +392,33 @@ TEST_F(ValoresTest, VerificacoesDoReajuste)
     EXPECT_EQ(textos(), QStringList({"Necessário informar o percentual para reajuste!"}));
     EXPECT_TRUE(perc->hasFocus());
 
-    perc->setText("dez");
-    clica(w("BitBtn1"));
-    const auto erro = caixas();
-    ASSERT_EQ(erro.size(), 1);
-    EXPECT_EQ(erro[0].icon, Dialogs::Icon::Error);
-    EXPECT_TRUE(erro[0].text.contains("'dez'"));
-    EXPECT_EQ(gravados(), QList<QVariantList>({linha("0001", 150)}));
+    // A decimal comma only: a point is no thousands separator here, and a blank is no 0 %.
+    // Each stops the run with the conversion message before the question.
+    for (const char *texto : {"dez", "1.000", "10.5", " ", "10%"}) {
+        SCOPED_TRACE(texto);
+        perc->setText(texto);
+        clica(w("BitBtn1"));
+        const auto erro = caixas();
+        ASSERT_EQ(erro.size(), 1);
+        EXPECT_EQ(erro[0].icon, Dialogs::Icon::Error);
+        EXPECT_EQ(erro[0].text, QStringLiteral("'%1' não é um valor numérico válido").arg(texto));
+        EXPECT_EQ(gravados(), QList<QVariantList>({linha("0001", 150)}));
+        EXPECT_EQ(marcados(), QList<bool>({true}));
+    }
+}
+
+TEST_F(ValoresTest, ReajusteGravaOValorSemArredondarParaCentavos)
+{
+    valor("0001", 33.33);
+    abre();
+    marca({0});
+    reajusta("10", true);
+    textos();
+    // The amount plus its tenth, in double: 36.662999..., not the 36.66 of the display.
+    const double esperado = 33.33 + 33.33 * 10 / 100;
+    ASSERT_NE(esperado, 36.66);
+    EXPECT_EQ(gravados()[0][1].toDouble(), esperado);
+    EXPECT_EQ(itens(), QStringList({"0001 - 36,66"}));
 }
 
 TEST_F(ValoresTest, ReajusteNumaTabelaVazia)

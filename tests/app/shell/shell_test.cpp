@@ -7,6 +7,7 @@
 #include "fSobre.h"
 #include "fTabelas.h"
 #include "helpwindow.h"
+#include "interface.h"
 #include "programa.h"
 #include "recordingplatform.h"
 #include "scripteddialogs.h"
@@ -14,6 +15,8 @@
 #include "testdatabase.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -24,6 +27,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -267,6 +271,7 @@ TEST_F(ShellTest, PreferenciasDeTamanhoDaJanelaPrincipal)
         const QString nome = QStringLiteral("USUARIO%1").arg(++n);
         cadastraUsuario(QStringLiteral("SEN%1").arg(n), nome, "Funcional", c.preferencias);
         inicia();
+        poeNaTela(menu.get(), "1280x1024");
         digitaLogin(nome, QStringLiteral("SEN%1").arg(n));
         RecordingPlatform::instance().takeCalls();
         EXPECT_EQ(menu->isMaximized(), c.maximizada);
@@ -281,10 +286,56 @@ TEST_F(ShellTest, PreferenciasDeTamanhoDaJanelaPrincipal)
     }
 }
 
+TEST_F(ShellTest, JanelaPrincipalInteiraNaTela)
+{
+    // On the demo users' 900x600 screen the window keeps the stored outer size as far as the
+    // screen's free area allows, title bar and all inside it.
+    const QRect area = tela("900x600")->availableGeometry();
+    struct Caso { const char *preferencias; QSize externo; bool molduraTardia; };
+    const Caso casos[] = {
+        {"'N', NULL, NULL, 600, 900", {900, 600}, false},
+        {"'N', NULL, NULL, 768, 1024", {900, 600}, false},  // stored on a larger screen
+        {"'N', NULL, NULL, 500, 700", {700, 500}, false},
+        // As under X11, the window manager frames the window only after it is shown.
+        {"'N', NULL, NULL, 600, 900", {900, 600}, true},
+        {"'N', NULL, NULL, 500, 700", {700, 500}, true},
+    };
+    int n = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message() << c.preferencias << (c.molduraTardia ? " tardia" : ""));
+        const QString nome = QStringLiteral("USUARIO%1").arg(++n);
+        cadastraUsuario(QStringLiteral("SEN%1").arg(n), nome, "Funcional", c.preferencias);
+        inicia();
+        poeNaTela(menu.get(), "900x600");
+        menu->setWindowFlag(Qt::FramelessWindowHint, c.molduraTardia);
+        digitaLogin(nome, QStringLiteral("SEN%1").arg(n));
+        if (c.molduraTardia) {
+            ASSERT_EQ(menu->frameGeometry(), menu->geometry());
+            // The frame arrives: the window shown again through a framed platform window.
+            menu->hide();
+            menu->windowHandle()->destroy();
+            menu->setWindowFlag(Qt::FramelessWindowHint, false);
+            menu->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.get()));
+            ASSERT_NE(menu->frameGeometry(), menu->geometry());
+        }
+        RecordingPlatform::instance().takeCalls();
+        EXPECT_TRUE(area.contains(menu->frameGeometry()))
+            << menu->frameGeometry().x() << "," << menu->frameGeometry().y() << " "
+            << menu->frameGeometry().width() << "x" << menu->frameGeometry().height();
+        EXPECT_EQ(menu->frameGeometry().size(), c.externo);
+        EXPECT_EQ(menu->frameGeometry().center(), area.center());
+        senha.reset();
+        menu.reset();
+        delete F_Tabelas;
+    }
+}
+
 TEST_F(ShellTest, JanelasInternasAjustadasEMaximizadas)
 {
     cadastraUsuario("ABC123", "MARIA", "Funcional", "'N', 'N', 'S', 700, 1000");
     inicia();
+    poeNaTela(menu.get(), "1280x1024");
     digitaLogin("MARIA", "ABC123");
     RecordingPlatform::instance().takeCalls();
     ASSERT_EQ(menu->frameGeometry().size(), QSize(1000, 700));
@@ -318,6 +369,45 @@ TEST_F(ShellTest, JanelasInternasAjustadasEMaximizadas)
     menu->FechaTodasAsJanelas();
     QApplication::processEvents();
     EXPECT_TRUE(menu->mdiArea()->subWindowList().isEmpty());
+}
+
+TEST_F(ShellTest, JanelasInternasAbremDentroDaAreaDeTrabalho)
+{
+    // The demo users' size: the three registers, one after the other, each wholly inside.
+    cadastraUsuario("GER123", "GERENTE", "Gerencial", "'N', 'N', 'N', 600, 900");
+    PreparaInterface(QStringLiteral(":/icones/zorv.png"));
+    inicia();
+    poeNaTela(menu.get(), "900x600");
+    digitaLogin("GERENTE", "GER123");
+    RecordingPlatform::instance().takeCalls();
+    const QSize externo = menu->frameGeometry().size();
+    ASSERT_EQ(externo, QSize(900, 600));
+    QMdiArea *area = menu->mdiArea();
+    for (void (TF_Menu::*abre)() : {&TF_Menu::Clientes2Click, &TF_Menu::Valores1Click,
+                                    &TF_Menu::Histricos1Click}) {
+        (menu.get()->*abre)();
+        QApplication::processEvents();
+        for (QMdiSubWindow *janela : area->subWindowList()) {
+            SCOPED_TRACE(janela->windowTitle().toStdString());
+            EXPECT_TRUE(area->viewport()->rect().contains(janela->geometry()))
+                << janela->geometry().x() << "," << janela->geometry().y() << " "
+                << janela->width() << "x" << janela->height();
+        }
+    }
+    ASSERT_EQ(area->subWindowList().size(), 3);
+    // Each with the program's icon in its title bar.
+    const QImage icone = QIcon(QStringLiteral(":/icones/zorv.png")).pixmap(16).toImage();
+    for (QMdiSubWindow *janela : area->subWindowList())
+        EXPECT_EQ(janela->windowIcon().pixmap(16).toImage(), icone);
+
+    // Side by side, the windows share the area; the main window keeps its size and what
+    // does not fit is reached by scrolling.
+    menu->V1Click();
+    QApplication::processEvents();
+    EXPECT_EQ(menu->frameGeometry().size(), externo);
+    menu->C1Click();
+    QApplication::processEvents();
+    EXPECT_EQ(menu->frameGeometry().size(), externo);
 }
 
 TEST_F(ShellTest, FecharAJanelaPrincipalFechaOBanco)
@@ -388,7 +478,11 @@ TEST_F(ShellTest, AjudaTemUmaPaginaPorContexto)
     for (int contexto : {0, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15}) {
         EXPECT_TRUE(ajuda.showContext(contexto)) << contexto;
         EXPECT_EQ(ajuda.currentPage(), contexto ? QString::number(contexto) + ".html" : "index.html");
+        EXPECT_EQ(ajuda.windowTitle().count("Ajuda do", Qt::CaseInsensitive), 1)
+            << ajuda.windowTitle().toStdString();
     }
+    ajuda.showContext(10);
+    EXPECT_EQ(ajuda.windowTitle(), "Clientes - Ajuda do Zorv");
     EXPECT_FALSE(ajuda.showContext(99));
 }
 
@@ -408,7 +502,13 @@ TEST_F(ShellTest, BaseDeDemonstracaoAbreComSeusDados)
     EXPECT_EQ(F_Tabelas->TbCobranca->recordCount(), 48);
     EXPECT_EQ(F_Tabelas->TbValores->recordCount(), 4);
     EXPECT_EQ(F_Tabelas->TbUsuarios->recordCount(), 2);
-    EXPECT_EQ(menu->windowTitle(), "Escritório Contábil Exemplo Ltda");
+    EXPECT_EQ(menu->windowTitle(), "ESCRITÓRIO CONTÁBIL EXEMPLO LTDA");
+    // Stored as the program stores them: capitals where the fields type capitals.
+    Dataset *parametros = F_Tabelas->TbParametros;
+    for (const char *campo : {"K_PROPRIET", "K_CIDADE"}) {
+        const QString texto = parametros->fieldValue(campo).toString();
+        EXPECT_EQ(texto, texto.toUpper()) << campo;
+    }
     // Every client's billing type is one of the list the demo puts beside the program.
     QFile tipos(pasta.filePath("tabelatipocobranca.txt"));
     ASSERT_TRUE(tipos.open(QIODevice::ReadOnly));
@@ -418,6 +518,10 @@ TEST_F(ShellTest, BaseDeDemonstracaoAbreComSeusDados)
     for (int linha = 0; linha < clientes->recordCount(); ++linha) {
         clientes->setCurrentRow(linha);
         EXPECT_TRUE(ValidaCNPJ(clientes->fieldValue("CGC").toString()));
+        for (const char *campo : {"CODIGO", "RAZAOSOC", "CIDADE"}) {
+            const QString texto = clientes->fieldValue(campo).toString();
+            EXPECT_EQ(texto, texto.toUpper()) << campo;
+        }
         EXPECT_TRUE(listaDeTipos.contains(clientes->fieldValue("TIPO_COBRANCA").toString()));
     }
     Dataset *cobranca = F_Tabelas->TbCobranca;

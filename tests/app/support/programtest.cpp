@@ -141,3 +141,20 @@ QWidget *ProgramTest::foco()
 {
     return QApplication::focusWidget();
 }
+
+QScreen *ProgramTest::tela(const QString &nome)
+{
+    for (QScreen *tela : QGuiApplication::screens()) {
+        if (tela->name() == nome)
+            return tela;
+    }
+    ADD_FAILURE() << "tela ausente: " << nome.toStdString();
+    return QGuiApplication::primaryScreen();
+}
+
+void ProgramTest::poeNaTela(QWidget *janela, const QString &nome)
+{
+    QScreen *destino = tela(nome);
+    janela->setScreen(destino);
+    janela->move(destino->availableGeometry().topLeft());
+}

@@ -6,6 +6,7 @@
 #include "testdatabase.h"
 
 #include <QList>
+#include <QScreen>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -53,6 +54,11 @@ protected:
     static void digita(const QString &texto);
     static void tecla(int key);  // a key to the focused control
     static QWidget *foco();
+
+    // A screen of the test platform by name ("900x600", "1280x1024"), and a window put on it
+    // (at its top-left corner) before it is shown, so that it sizes itself by that screen.
+    static QScreen *tela(const QString &nome);
+    static void poeNaTela(QWidget *janela, const QString &nome);
 
     static QList<ScriptedDialogs::Box> caixas() { return ScriptedDialogs::instance().takeBoxes(); }
     static QStringList textos() { return ScriptedDialogs::instance().takeTexts(); }

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// What both programs set up on start, after the QApplication: Qt's own texts (file and
+// folder choosers, print dialogs, standard buttons, the text fields' context menus) in
+// Brazilian Portuguese, and the program's icon on every window and box. icone is a
+// resource: ":/icones/zorv.png" or ":/icones/kelvanor.png".
+void PreparaInterface(const QString &icone);
