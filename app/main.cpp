@@ -10,10 +10,7 @@
 #include "programa.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QPointer>
-#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
