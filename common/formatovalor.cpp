@@ -129,6 +129,8 @@ double LeValor(const QString &texto, bool *ok)
 qint64 EmCentavos(double valor)
 {
     return std::llround(valor * 100.0);
+}
+
 double LeNumeroDecimal(const QString &texto, bool *ok)
 {
     static const QLocale brasil = [] {
