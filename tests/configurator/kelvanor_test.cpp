@@ -473,9 +473,10 @@ TEST_F(KelvanorTest, EscNoSeletorDePastaNaoLimpaAJanela)
 {
     abreSemIni();
     preenche(programa.path(), "DB.FDB", "localhost", "3050", "SYSDBA", "masterkey");
+    Dialogs *roteiro = &Dialogs::current();
     QtDialogs seletores;
     Dialogs::install(&seletores);
-    const auto restaura = qScopeGuard([] { Dialogs::install(&ScriptedDialogs::instance()); });
+    const auto restaura = qScopeGuard([roteiro] { Dialogs::install(roteiro); });
     bool viuOSeletor = false;
     QTimer::singleShot(0, [&] {
         QWidget *seletor = QApplication::activeModalWidget();

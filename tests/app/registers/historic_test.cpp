@@ -441,3 +441,19 @@ TEST_F(HistoricTest, TeclasDeAjudaECalculadora)
 }
 
 } // namespace
+
+// In the main window, Alt+I presses "&Incluir" rather than opening the menu "&Imprimir",
+// and Alt+C presses "&Cancelar" rather than opening "&Cadastro".
+TEST_F(HistoricTest, LetrasDosBotoesAntesDasDoMenu)
+{
+    historico("01", "XEROX");
+    abre();
+    QTest::keyClick(foco(), Qt::Key_I, Qt::AltModifier);
+    EXPECT_TRUE(F_Historic->EmEntrada());
+    EXPECT_EQ(codigo()->text(), "02");
+    QTest::keyClick(foco(), Qt::Key_C, Qt::AltModifier);
+    EXPECT_FALSE(F_Historic->EmEntrada());
+    EXPECT_EQ(codigo()->text(), "01");
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);  // no menu opened
+    EXPECT_EQ(gravados(), QList<QVariantList>({linha("01", "XEROX")}));
+}
