@@ -284,9 +284,13 @@ bool TF_Tabelas::VerificaIntegridadeRef(Dataset *nQuery, const QString &nExpress
 
 void TF_Tabelas::BuscaCodigo(Dataset *nTabela, const QString &nCampo, int nTamanho)
 {
-    // The last row of the order is read where it stands: no row is scanned.
+    // The last stored row of the order is read where it stands: no row is scanned. While a
+    // row is being entered the table does not move, and the entry's own code is no stored
+    // code: the row is read from the view, not from the entry.
     nTabela->last();
-    QString codigo = nTabela->fieldValue(nCampo).toString();
+    QString codigo;
+    if (!nTabela->isEmpty())
+        codigo = nTabela->value(nTabela->rowCount() - 1, nTabela->fieldIndex(nCampo)).toString();
     if (codigo.isEmpty())
         codigo = QStringLiteral("0");
     const int numero = Dataset::toFieldValue(FieldDef::Kind::Integer, codigo).toInt();
