@@ -3,6 +3,7 @@
 #include "cursorocupado.h"
 #include "fClientes.h"
 #include "fHistoric.h"
+#include "fImprimir.h"
 #include "fMenu.h"
 #include "fValores.h"
 
@@ -34,4 +35,8 @@ void RegistraJanelas(TF_Menu *menu)
     menu->registraAbridor(TF_Menu::Janela::Clientes, [menu] { abre(menu, F_Clientes); });
     menu->registraAbridor(TF_Menu::Janela::Historicos, [menu] { abre(menu, F_Historic); });
     menu->registraAbridor(TF_Menu::Janela::Valores, [menu] { abre(menu, F_Valores); });
+    menu->registraAbridor(TF_Menu::Janela::Imprimir, [] {
+        CursorOcupado cursor;
+        TF_Imprimir::Instancia()->PreparaAbertura();
+    });
 }

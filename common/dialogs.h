@@ -26,6 +26,9 @@ public:
     virtual QString openFileName(const QString &title, const QString &directory,
                                  const QString &filter) = 0;
     virtual QString existingDirectory(const QString &title, const QString &directory) = 0;
+    // A file to write, proposed by its path; an empty text when cancelled.
+    virtual QString saveFileName(const QString &title, const QString &proposed,
+                                 const QString &filter) = 0;
 
     static Dialogs &current();
     // Takes no ownership; passing nullptr restores the Qt implementation.

@@ -125,3 +125,8 @@ double LeValor(const QString &texto, bool *ok)
         *ok = lido;
     return lido ? valor : 0.0;
 }
+
+qint64 EmCentavos(double valor)
+{
+    return std::llround(valor * 100.0);
+}

@@ -11,6 +11,10 @@
 // last decimal rounds away from zero, judged on the decimal text of the amount.
 QString FormataValor(double valor, const QString &padrao);
 
+// An amount in whole cents, rounded half away from zero: what the screen and the receipts
+// show of it. Paid-or-not is decided on cents, so that 0,10 + 0,20 paid with 0,30 is paid.
+qint64 EmCentavos(double valor);
+
 // Reads an amount typed the Brazilian way ("1.234,50", "150", "10,5"); ok is false for
 // anything else.
 double LeValor(const QString &texto, bool *ok = nullptr);

@@ -63,6 +63,12 @@ QString QtDialogs::openFileName(const QString &title, const QString &directory,
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, directory, filter);
 }
 
+QString QtDialogs::saveFileName(const QString &title, const QString &proposed,
+                                const QString &filter)
+{
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, proposed, filter);
+}
+
 QString QtDialogs::existingDirectory(const QString &title, const QString &directory)
 {
     return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, directory);

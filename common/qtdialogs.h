@@ -13,4 +13,6 @@ public:
     QString openFileName(const QString &title, const QString &directory,
                          const QString &filter) override;
     QString existingDirectory(const QString &title, const QString &directory) override;
+    QString saveFileName(const QString &title, const QString &proposed,
+                         const QString &filter) override;
 };

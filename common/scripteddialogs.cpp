@@ -49,6 +49,14 @@ QString ScriptedDialogs::openFileName(const QString &title, const QString &, con
     return {};
 }
 
+QString ScriptedDialogs::saveFileName(const QString &title, const QString &, const QString &)
+{
+    const Answer answer = nextAnswer({Kind::SaveFile, Icon::None, title, {}, false});
+    if (const auto *path = std::get_if<std::optional<QString>>(&answer))
+        return path->value_or(QString());
+    return {};
+}
+
 QString ScriptedDialogs::existingDirectory(const QString &title, const QString &)
 {
     const Answer answer = nextAnswer({Kind::Directory, Icon::None, title, {}, false});

@@ -13,7 +13,7 @@
 class ScriptedDialogs : public Dialogs
 {
 public:
-    enum class Kind { Message, Question, Input, OpenFile, Directory };
+    enum class Kind { Message, Question, Input, OpenFile, Directory, SaveFile };
 
     struct Box {
         Kind kind = Kind::Message;
@@ -32,6 +32,8 @@ public:
     QString openFileName(const QString &title, const QString &directory,
                          const QString &filter) override;
     QString existingDirectory(const QString &title, const QString &directory) override;
+    QString saveFileName(const QString &title, const QString &proposed,
+                         const QString &filter) override;
 
     // Answers, used in the order queued whatever the kind of box that asks.
     void answerQuestion(bool yes);

@@ -2,6 +2,7 @@
 
 #include "dataseterror.h"
 #include "fFunc.h"
+#include "formatovalor.h"
 #include "openconnection.h"
 #include "schema.h"
 
@@ -46,6 +47,13 @@ double valorTotal(const Record &r, const ColunasCobranca &c)
     for (int f : c.itens)
         total += r.number(f);
     return total;
+}
+
+// Not fully paid: the charges exceed what was paid, both taken to the cent as they are
+// shown, so that a bill paid with the amount on the screen is paid.
+bool naoPagoAoCentavo(const Record &r, const ColunasCobranca &c)
+{
+    return EmCentavos(valorTotal(r, c)) > EmCentavos(r.number(c.pago));
 }
 
 FieldDef calculado(const QString &nome, const QString &rotulo)
@@ -224,7 +232,7 @@ Dataset::RowFilter TF_Tabelas::filtroPorModo(const Dataset &dados, bool porCobra
         const QString mes = texto(m_mesRecibo);
         const QString ano = texto(m_anoRecibo);
         return [c, mes, ano](const Record &r) {
-            return r.text(c.mes) == mes && r.text(c.ano) == ano && valorTotal(r, c) > r.number(c.pago);
+            return r.text(c.mes) == mes && r.text(c.ano) == ano && naoPagoAoCentavo(r, c);
         };
     }
     if (ModoFiltro == todos) {

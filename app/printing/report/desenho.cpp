@@ -1,0 +1,127 @@
+#include "desenho.h"
+
+#include <QFont>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+namespace Relatorio {
+
+namespace {
+
+QFont fonteDe(const Fonte &fonte)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(fonte.pontos);
+    f.setBold(fonte.negrito);
+    f.setKerning(false);
+    return f;
+}
+
+Qt::Alignment alinhamentoDe(Alinhamento a)
+{
+    switch (a) {
+    case Alinhamento::Centro:
+        return Qt::AlignHCenter;
+    case Alinhamento::Direita:
+        return Qt::AlignRight;
+    case Alinhamento::Esquerda:
+        break;
+    }
+    return Qt::AlignLeft;
+}
+
+QPageLayout layoutDe(const Documento &documento)
+{
+    // The paper as the report describes it, upright; landscape turns it.
+    const QSizeF papel = documento.paisagem ? documento.papel.transposed() : documento.papel;
+    return QPageLayout(QPageSize(papel, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch),
+                       documento.paisagem ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+} // namespace
+
+void desenhaPagina(QPainter &pintor, const Pagina &pagina, double dpiX, double dpiY)
+{
+    const double kx = dpiX / 25.4;
+    const double ky = dpiY / 25.4;
+    auto dispositivo = [kx, ky](const QRectF &mm) {
+        return QRectF(mm.left() * kx, mm.top() * ky, mm.width() * kx, mm.height() * ky);
+    };
+    QFont fonteAtual;
+    Fonte ultima{-1, false};
+    pintor.setPen(Qt::black);
+    pintor.setBrush(Qt::NoBrush);
+    for (const Item &item : pagina.itens) {
+        const QRectF r = dispositivo(item.mm);
+        switch (item.tipo) {
+        case Elemento::Tipo::Texto:
+        case Elemento::Tipo::Memo:
+            if (!(item.fonte == ultima)) {
+                ultima = item.fonte;
+                fonteAtual = fonteDe(item.fonte);
+                pintor.setFont(fonteAtual);
+            }
+            pintor.drawText(r, int(alinhamentoDe(item.alinhamento)) | Qt::AlignTop | Qt::TextSingleLine
+                                   | Qt::TextDontClip,
+                            item.texto);
+            break;
+        case Elemento::Tipo::Retangulo:
+            pintor.setPen(QPen(Qt::black, item.espessura / 72.0 * dpiX));
+            pintor.drawRect(r);
+            pintor.setPen(Qt::black);
+            break;
+        case Elemento::Tipo::Linha:
+            pintor.setPen(QPen(Qt::black, item.espessura / 72.0 * dpiY));
+            pintor.drawLine(r.topLeft(), r.topRight());
+            pintor.setPen(Qt::black);
+            break;
+        case Elemento::Tipo::Figura: {
+            const QSizeF tamanho(item.figuraMm.width() * kx, item.figuraMm.height() * ky);
+            QRectF alvo(QPointF(), tamanho);
+            alvo.moveCenter(r.center());
+            pintor.save();
+            pintor.setClipRect(r);
+            pintor.drawImage(alvo, item.figura);
+            pintor.restore();
+            break;
+        }
+        }
+    }
+}
+
+bool desenha(const Documento &documento, QPagedPaintDevice &dispositivo)
+{
+    QPainter pintor;
+    if (!pintor.begin(&dispositivo))
+        return false;
+    const double dpiX = dispositivo.logicalDpiX();
+    const double dpiY = dispositivo.logicalDpiY();
+    for (qsizetype i = 0; i < documento.paginas.size(); ++i) {
+        if (i > 0)
+            dispositivo.newPage();
+        desenhaPagina(pintor, documento.paginas[i], dpiX, dpiY);
+    }
+    return pintor.end();
+}
+
+void preparaImpressora(QPrinter &impressora, const Documento &documento)
+{
+    impressora.setFullPage(true);
+    impressora.setPageLayout(layoutDe(documento));
+    impressora.setDocName(documento.nome);
+}
+
+bool gravaPdf(const Documento &documento, const QString &arquivo)
+{
+    QPdfWriter pdf(arquivo);
+    pdf.setTitle(documento.nome);
+    pdf.setCreator(QStringLiteral("Zorv"));
+    pdf.setPageLayout(layoutDe(documento));
+    return desenha(documento, pdf);
+}
+
+} // namespace Relatorio

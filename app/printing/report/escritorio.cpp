@@ -1,0 +1,33 @@
+#include "escritorio.h"
+
+#include "dataset.h"
+#include "dataseterror.h"
+#include "fTabelas.h"
+
+namespace Relatorio {
+
+Escritorio Escritorio::de(const Dataset &parametros)
+{
+    Escritorio e;
+    if (!parametros.isActive() || parametros.isEmpty())
+        return e;
+    auto texto = [&parametros](const char *campo) {
+        return parametros.fieldValue(QString::fromLatin1(campo)).toString();
+    };
+    e.proprietario = texto("K_PROPRIET");
+    e.endereco = texto("K_ENDERECO");
+    e.cidade = texto("K_CIDADE");
+    e.estado = texto("K_ESTADO");
+    e.cep = texto("K_CEP");
+    e.telefone = texto("K_TEL");
+    e.cnpj = texto("K_CGC_CPF");
+    e.moeda = texto("K_MOEDA");
+    try {
+        e.logotipo = TF_Tabelas::ImagemBitmap(parametros.fieldValue(QStringLiteral("K_LOGOTIPO")).toByteArray());
+    } catch (const DatasetError &) {
+        // A logo that is no bitmap leaves the logo box empty, as a missing one does.
+    }
+    return e;
+}
+
+} // namespace Relatorio

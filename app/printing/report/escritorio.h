@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+class Dataset;
+
+namespace Relatorio {
+
+// The office's data that the reports print, read from the parameter record.
+struct Escritorio
+{
+    QString proprietario;  // K_PROPRIET
+    QString endereco;      // K_ENDERECO
+    QString cidade;        // K_CIDADE
+    QString estado;        // K_ESTADO
+    QString cep;           // K_CEP
+    QString telefone;      // K_TEL
+    QString cnpj;          // K_CGC_CPF
+    QString moeda;         // K_MOEDA
+    QImage logotipo;       // K_LOGOTIPO; null when there is none or it is no bitmap
+
+    // The current row of the parameter dataset; all empty when it has none.
+    static Escritorio de(const Dataset &parametros);
+};
+
+} // namespace Relatorio

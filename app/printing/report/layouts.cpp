@@ -1,0 +1,402 @@
+#include "layouts.h"
+
+#include "extenso.h"
+#include "fFunc.h"
+#include "formatovalor.h"
+
+#include <array>
+#include <memory>
+
+namespace Relatorio {
+
+namespace {
+
+const QString formatoValor = QStringLiteral("##,##0.00");
+constexpr Fonte f8{8, false};
+constexpr Fonte f8b{8, true};
+constexpr Fonte f9{9, false};
+constexpr Fonte f9b{9, true};
+constexpr Fonte f10{10, false};
+constexpr Fonte f10b{10, true};
+constexpr Fonte f12b{12, true};
+constexpr auto esq = Alinhamento::Esquerda;
+constexpr auto cen = Alinhamento::Centro;
+constexpr auto dir = Alinhamento::Direita;
+
+// The records of a run, shared by every element of its template.
+using Registros = std::shared_ptr<const QList<Record>>;
+
+double numero(const Record &r, const QString &campo)
+{
+    return r.value(campo).toDouble();  // null counts as 0
+}
+
+// A field of the record being printed, as it is stored.
+Texto campo(const Registros &rs, const QString &nome)
+{
+    return [rs, nome](const Momento &m) { return rs->at(m.registro).value(nome).toString(); };
+}
+
+// An amount field: nothing when null.
+Texto valor(const Registros &rs, const QString &nome, const QString &formato = formatoValor)
+{
+    return [rs, nome, formato](const Momento &m) {
+        const QVariant v = rs->at(m.registro).value(nome);
+        return v.isNull() ? QString() : FormataValor(v.toDouble(), formato);
+    };
+}
+
+Texto fixo(const QString &texto)
+{
+    return [texto](const Momento &) { return texto; };
+}
+
+Elemento dado(const QString &nome, double x, double y, double w, double h, Fonte fonte,
+              Alinhamento a, Texto t)
+{
+    return texto(nome, x, y, w, h, fonte, a, std::move(t));
+}
+
+// The eight charge lines of a receipt: code, caption or description, currency, amount.
+struct Colunas
+{
+    double codigo, legenda, moeda, valor;
+    std::array<double, 8> topos;
+};
+
+void linhasDeCobranca(Banda &b, const Registros &rs, const Escritorio &e, const Colunas &c)
+{
+    struct Linha {
+        const char *codigo;   // none for the fee
+        const char *legenda;  // a fixed caption, or the description field
+        bool fixa;
+        const char *valor;
+    };
+    static const std::array<Linha, 8> linhas{{
+        {nullptr, "Honorários ....................................", true, "VR_HONO"},
+        {"XEROX_CO", "Xerox Simples ...............................", true, "VR_XEROXCO"},
+        {"XEROX_AU", "Xerox Autenticada .........................", true, "VR_XEROXAU"},
+        {"RECONHE1", "Reconhecimento de Firma .............", true, "VR_FIRMA"},
+        {"HISTORICO1", "HISTORICO5", false, "VR_HISTO1"},
+        {"HISTORICO2", "HISTORICO6", false, "VR_HISTO2"},
+        {"HISTORICO3", "HISTORICO7", false, "VR_HISTO3"},
+        {"HISTORICO4", "HISTORICO8", false, "VR_HISTO4"},
+    }};
+    for (int i = 0; i < 8; ++i) {
+        const Linha &l = linhas[i];
+        const double y = c.topos[i];
+        if (l.codigo) {
+            const QString nome = QString::fromLatin1(l.codigo);
+            b.elementos.append(dado(nome, c.codigo, y, c.legenda - c.codigo, 4.2, f10, esq, campo(rs, nome)));
+        }
+        const QString legenda = QString::fromUtf8(l.legenda);
+        b.elementos.append(l.fixa ? rotulo(legenda, c.legenda, y, c.moeda - c.legenda - 1.0, 4.2, f10)
+                                  : dado(legenda, c.legenda, y, c.moeda - c.legenda - 1.0, 4.2, f10, esq,
+                                         campo(rs, legenda)));
+        b.elementos.append(dado(QStringLiteral("K_MOEDA"), c.moeda, y, 6.1, 4.2, f10, esq, fixo(e.moeda)));
+        const QString nomeValor = QString::fromLatin1(l.valor);
+        b.elementos.append(dado(nomeValor, c.valor, y, 17.2, 4.2, f10, dir, valor(rs, nomeValor)));
+    }
+}
+
+Elemento logotipo(const Escritorio &e, double x, double y, double w, double h)
+{
+    Elemento logo;
+    logo.tipo = Elemento::Tipo::Figura;
+    logo.nome = QStringLiteral("K_LOGOTIPO");
+    logo.mm = QRectF(x, y, w, h);
+    const QImage figura = e.logotipo;
+    logo.figura = [figura](const Momento &) { return figura; };
+    return logo;
+}
+
+Modelo recibo()
+{
+    Modelo m;
+    m.nomeDocumento = QStringLiteral("Recibo de Honorários");
+    m.rodape.altura = 13.229;
+    return m;
+}
+
+QString hojeTexto(const QDate &hoje)
+{
+    return hoje.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+// Page header of the lists: office, title, page, date and the heading box.
+void cabecalhoDeListagem(Banda &b, const Escritorio &e, const QDate &hoje, const QString &titulo,
+                         const QRectF &nome, const QRectF &tituloMm, double xRotulos, double yFolha,
+                         double xFolha, double wFolha, double yData, double xData)
+{
+    b.elementos.append(dado(QStringLiteral("K_PROPRIET"), nome.x(), nome.y(), nome.width(), 4.2, f10b, esq,
+                            fixo(e.proprietario)));
+    b.elementos.append(rotulo(titulo, tituloMm.x(), tituloMm.y(), tituloMm.width(), 3.7, f9));
+    b.elementos.append(rotulo(QStringLiteral("Folha:"), xRotulos, yFolha, 7.7, 3.5, f8));
+    b.elementos.append(dado(QStringLiteral("Folha"), xFolha, yFolha, wFolha, 3.5, f8, dir,
+                            [](const Momento &m) { return QString::number(m.pagina); }));
+    b.elementos.append(rotulo(QStringLiteral("Data:"), xRotulos, yData, 6.6, 3.5, f8));
+    b.elementos.append(dado(QStringLiteral("Data"), xData, yData, 14.3, 3.5, f8, esq, fixo(hojeTexto(hoje))));
+}
+
+} // namespace
+
+// ---- computed texts ----
+
+QString CidadeUf(const Escritorio &e)
+{
+    return e.cidade.trimmed() + QStringLiteral(" - ") + e.estado;
+}
+
+QString CidadeUfData(const Escritorio &e, const QDate &hoje)
+{
+    return e.cidade.trimmed() + QStringLiteral("-") + e.estado + QStringLiteral(", ") + hojeTexto(hoje)
+        + QStringLiteral(".");
+}
+
+QString EnderecoRecibo(const Escritorio &e)
+{
+    return e.endereco.trimmed() + QStringLiteral(" - ") + e.cidade + QStringLiteral(" - ") + e.estado
+        + QStringLiteral(" - CEP ") + e.cep;
+}
+
+QString FoneCnpj(const Escritorio &e)
+{
+    return QStringLiteral(" Fone(s): ") + e.telefone + QStringLiteral(" - CNPJ ") + e.cnpj;
+}
+
+QString ValorExtenso(const Escritorio &e, const Record &r, const QDate &hoje)
+{
+    const double total = numero(r, QStringLiteral("VR_TOTAL"));
+    const QString frase = QStringLiteral("Recebi de ") + r.value(QStringLiteral("RAZAOSOC")).toString().trimmed()
+        + QStringLiteral(" a importância de ") + e.moeda + QLatin1Char(' ')
+        + FormataValor(total, QStringLiteral("#,###,##0.00")) + QStringLiteral(" (") + ValorPorExtenso(total)
+        + QStringLiteral("), referente a serviços prestados no mês de ") + r.value(QStringLiteral("MES")).toString()
+        + QStringLiteral(" de ") + r.value(QStringLiteral("ANO")).toString() + QLatin1Char('.');
+    const QString local = e.cidade.trimmed() + QLatin1Char('-') + e.estado + QStringLiteral(", ")
+        + DataPorExtenso(hoje) + QLatin1Char('.');
+    return frase + QLatin1Char('\n') + local;
+}
+
+QString Situacao(const Record &r)
+{
+    double cobrado = 0.0;
+    for (const char *c : {"VR_HONO", "VR_XEROXCO", "VR_XEROXAU", "VR_FIRMA", "VR_HISTO1", "VR_HISTO2",
+                          "VR_HISTO3", "VR_HISTO4"})
+        cobrado += numero(r, QString::fromLatin1(c));
+    const double pago = numero(r, QStringLiteral("VR_PAGO"));
+    return EmCentavos(pago) >= EmCentavos(cobrado) ? QStringLiteral("PAGO") : QStringLiteral("    ");
+}
+
+QString CnpjPontuado(const QString &cnpj)
+{
+    if (cnpj.isEmpty())
+        return cnpj;
+    // The mask's places for 14 characters; a shorter number leaves its places blank.
+    const QString c = cnpj.left(14).leftJustified(14, QLatin1Char(' '));
+    return c.left(2) + QLatin1Char('.') + c.mid(2, 3) + QLatin1Char('.') + c.mid(5, 3) + QLatin1Char('/')
+        + c.mid(8, 4) + QLatin1Char('-') + c.mid(12, 2);
+}
+
+// ---- receipts ----
+
+Modelo ppReportRECIBO(const Escritorio &e, const QList<Record> &cobrancas, const QDate &hoje)
+{
+    const auto rs = std::make_shared<const QList<Record>>(cobrancas);
+    Modelo m = recibo();
+    m.colunas = {6.35, 105.039};
+    Banda &d = m.detalhe;
+    d.altura = 115.623;
+    auto &el = d.elementos;
+    el.append(retangulo(0.8, 8.7, 96.6, 19.1));
+    el.append(dado(QStringLiteral("K_PROPRIET"), 2.6, 10.3, 92.6, 4.0, f9b, cen, fixo(e.proprietario)));
+    el.append(logotipo(e, 2.6, 14.6, 14.3, 11.6));
+    el.append(dado(QStringLiteral("K_ENDERECO"), 18.0, 14.8, 67.5, 3.7, f8, cen, fixo(e.endereco)));
+    el.append(dado(QStringLiteral("K_TEL"), 18.0, 18.3, 67.5, 3.7, f8, cen, fixo(e.telefone)));
+    el.append(dado(QStringLiteral("ppLabelCIDADE_UF1"), 18.0, 21.7, 67.5, 3.7, f8, cen, fixo(CidadeUf(e))));
+    el.append(retangulo(0.8, 27.5, 96.6, 62.4));
+    el.append(rotulo(QStringLiteral("Recibo de Honorários Nº"), 22.0, 31.5, 37.6, 4.2, f10, cen));
+    el.append(dado(QStringLiteral("PAGINA"), 60.3, 31.5, 12.7, 4.2, f10, esq, campo(rs, QStringLiteral("PAGINA"))));
+    el.append(rotulo(QStringLiteral("Cliente:"), 5.3, 36.0, 11.6, 4.2, f10));
+    el.append(dado(QStringLiteral("RAZAOSOC"), 17.5, 36.0, 74.3, 4.2, f10b, esq, campo(rs, QStringLiteral("RAZAOSOC"))));
+    el.append(rotulo(QStringLiteral("Referente a:"), 21.7, 40.5, 18.5, 4.2, f10));
+    el.append(dado(QStringLiteral("MES"), 41.0, 40.5, 14.8, 4.2, f10, esq, campo(rs, QStringLiteral("MES"))));
+    el.append(rotulo(QStringLiteral("de"), 56.6, 40.5, 3.7, 4.2, f10));
+    el.append(dado(QStringLiteral("ANO"), 61.1, 40.5, 9.0, 4.2, f10, esq, campo(rs, QStringLiteral("ANO"))));
+    linhasDeCobranca(d, rs, e, {4.8, 11.1, 68.0, 75.4, {48.9, 52.9, 56.9, 60.9, 64.8, 68.8, 72.8, 76.7}});
+    el.append(linha(68.0, 81.0, 24.9));
+    el.append(rotulo(QStringLiteral("Total"), 57.9, 81.5, 8.5, 4.2, f10b));
+    el.append(dado(QStringLiteral("K_MOEDA"), 68.0, 81.5, 6.1, 4.2, f10b, esq, fixo(e.moeda)));
+    el.append(dado(QStringLiteral("VR_TOTAL"), 75.4, 81.5, 17.2, 4.2, f10b, dir, valor(rs, QStringLiteral("VR_TOTAL"))));
+    el.append(retangulo(0.8, 89.7, 96.6, 22.2));
+    el.append(dado(QStringLiteral("ppLabelCIDADE_UF_DATA"), 5.0, 93.1, 83.6, 3.7, f10, cen, fixo(CidadeUfData(e, hoje))));
+    el.append(rotulo(QStringLiteral("Observação:"), 5.0, 97.9, 19.1, 4.2, f10));
+    el.append(dado(QStringLiteral("OBS1"), 24.9, 97.9, 66.1, 4.2, f10, esq, campo(rs, QStringLiteral("OBS1"))));
+    el.append(dado(QStringLiteral("OBS2"), 24.9, 101.9, 66.1, 4.2, f10, esq, campo(rs, QStringLiteral("OBS2"))));
+    return m;
+}
+
+Modelo ppReportRECIBO2(const Escritorio &e, const QList<Record> &cobrancas, const QDate &hoje)
+{
+    const auto rs = std::make_shared<const QList<Record>>(cobrancas);
+    Modelo m = recibo();
+    Banda &d = m.detalhe;
+    d.altura = 132.027;
+    auto &el = d.elementos;
+    el.append(retangulo(8.5, 8.7, 180.4, 19.1));
+    el.append(logotipo(e, 10.3, 10.8, 15.3, 15.1));
+    el.append(dado(QStringLiteral("K_PROPRIET"), 26.2, 10.8, 142.6, 5.0, f12b, cen, fixo(e.proprietario)));
+    el.append(dado(QStringLiteral("ppLabelEND_REC2"), 26.2, 16.4, 142.6, 3.7, f8, cen, fixo(EnderecoRecibo(e))));
+    el.append(dado(QStringLiteral("ppLabelCIDADE_UF2"), 26.2, 20.6, 142.6, 3.7, f8, cen, fixo(FoneCnpj(e))));
+    el.append(retangulo(8.5, 27.5, 180.4, 57.4));
+    el.append(rotulo(QStringLiteral("Recibo de Honorários Nº"), 68.8, 29.4, 41.0, 4.2, f10b, cen));
+    el.append(dado(QStringLiteral("PAGINA"), 110.9, 29.4, 12.7, 4.2, f10b, esq, campo(rs, QStringLiteral("PAGINA"))));
+    el.append(rotulo(QStringLiteral("Cliente:"), 13.0, 36.0, 11.6, 4.2, f10));
+    el.append(dado(QStringLiteral("RAZAOSOC"), 25.1, 36.0, 104.8, 4.2, f10b, esq, campo(rs, QStringLiteral("RAZAOSOC"))));
+    el.append(rotulo(QStringLiteral("Referente a:"), 131.5, 36.0, 18.5, 4.2, f10));
+    el.append(dado(QStringLiteral("MES"), 151.6, 36.0, 17.7, 4.2, f10b, esq, campo(rs, QStringLiteral("MES"))));
+    el.append(rotulo(QStringLiteral("de"), 170.4, 36.0, 4.2, 4.2, f10b));
+    el.append(dado(QStringLiteral("ANO"), 175.7, 36.0, 9.0, 4.2, f10b, esq, campo(rs, QStringLiteral("ANO"))));
+    linhasDeCobranca(d, rs, e, {51.1, 57.4, 114.3, 121.7, {43.1, 47.1, 51.1, 55.0, 59.0, 63.0, 66.9, 70.9}});
+    el.append(linha(114.3, 75.1, 24.9));
+    el.append(rotulo(QStringLiteral("Total"), 104.2, 75.7, 8.2, 4.2, f10b));
+    el.append(dado(QStringLiteral("K_MOEDA"), 114.3, 75.7, 6.1, 4.2, f10b, esq, fixo(e.moeda)));
+    el.append(dado(QStringLiteral("VR_TOTAL"), 121.7, 75.7, 17.2, 4.2, f10b, dir, valor(rs, QStringLiteral("VR_TOTAL"))));
+    el.append(retangulo(8.5, 84.7, 180.4, 38.4));
+    el.append(rotulo(QStringLiteral("Observação:"), 13.0, 87.3, 19.1, 4.2, f10));
+    el.append(dado(QStringLiteral("OBS1"), 32.8, 87.3, 66.1, 4.2, f10, esq, campo(rs, QStringLiteral("OBS1"))));
+    el.append(dado(QStringLiteral("OBS2"), 98.7, 87.3, 66.1, 4.2, f10, esq, campo(rs, QStringLiteral("OBS2"))));
+    Elemento memo = dado(QStringLiteral("ppMemoVR_EXTENSO"), 13.0, 92.3, 170.9, 15.3, f10, esq,
+                         [rs, e, hoje](const Momento &mo) { return ValorExtenso(e, rs->at(mo.registro), hoje); });
+    memo.tipo = Elemento::Tipo::Memo;
+    el.append(memo);
+    el.append(linha(41.0, 118.0, 116.4));
+    return m;
+}
+
+// ---- lists ----
+
+Modelo ppReportCOBRANCA(const Escritorio &e, const QList<Record> &cobrancas, const QDate &hoje)
+{
+    const auto rs = std::make_shared<const QList<Record>>(cobrancas);
+    Modelo m;
+    m.nomeDocumento = QStringLiteral("Listagem de Cobrança");
+
+    Banda &c = m.cabecalho;
+    c.altura = 19.844;
+    cabecalhoDeListagem(c, e, hoje, QStringLiteral("Listagem de Cobrança"), QRectF(5.0, 3.2, 149.8, 0),
+                        QRectF(5.0, 7.9, 33.3, 0), 171.7, 3.7, 184.2, 9.2, 7.9, 179.1);
+    c.elementos.append(retangulo(5.0, 12.7, 189.2, 6.9));
+    auto titulo = [&c](const QString &t, double de, double ate, Alinhamento a) {
+        c.elementos.append(rotulo(t, de, 14.3, ate - de, 3.5, f8b, a));
+    };
+    titulo(QStringLiteral("Cliente"), 6.3, 40.0, esq);
+    titulo(QStringLiteral("Mês/Ano"), 80.2, 94.0, esq);
+    titulo(QStringLiteral("Nº Recibo"), 95.2, 110.0, esq);
+    titulo(QStringLiteral("Honorários"), 110.3, 126.4, dir);
+    titulo(QStringLiteral("Outros"), 133.1, 143.2, dir);
+    titulo(QStringLiteral("Total"), 152.9, 160.0, dir);
+    titulo(QStringLiteral("A Pagar"), 166.7, 177.8, dir);
+    titulo(QStringLiteral("Situação"), 180.7, 192.9, cen);
+
+    Banda &d = m.detalhe;
+    d.altura = 4.233;
+    auto &el = d.elementos;
+    const double y = 0.3;
+    const double h = 3.5;
+    el.append(dado(QStringLiteral("COD_CLI"), 6.3, y, 6.3, h, f8, esq, campo(rs, QStringLiteral("COD_CLI"))));
+    el.append(dado(QStringLiteral("RAZAOSOC"), 13.8, y, 58.5, h, f8, esq, campo(rs, QStringLiteral("RAZAOSOC"))));
+    el.append(dado(QStringLiteral("MES"), 73.6, y, 12.4, h, f8, dir, campo(rs, QStringLiteral("MES"))));
+    el.append(rotulo(QStringLiteral("/"), 85.7, y, 1.0, h, f8));
+    el.append(dado(QStringLiteral("ANO"), 86.5, y, 7.1, h, f8, esq, campo(rs, QStringLiteral("ANO"))));
+    el.append(dado(QStringLiteral("PAGINA"), 95.2, y, 13.5, h, f8, esq, campo(rs, QStringLiteral("PAGINA"))));
+    el.append(dado(QStringLiteral("VR_HONO"), 110.3, y, 15.9, h, f8, dir, valor(rs, QStringLiteral("VR_HONO"))));
+    el.append(dado(QStringLiteral("ppVariableVR_OUTR"), 127.3, y, 15.9, h, f8, dir, [rs](const Momento &mo) {
+        const Record &r = rs->at(mo.registro);
+        return FormataValor(numero(r, QStringLiteral("VR_TOTAL")) - numero(r, QStringLiteral("VR_HONO")), formatoValor);
+    }));
+    el.append(dado(QStringLiteral("VR_TOTAL"), 144.2, y, 15.9, h, f8, dir, valor(rs, QStringLiteral("VR_TOTAL"))));
+    el.append(dado(QStringLiteral("VR_PAGAR"), 161.9, y, 15.9, h, f8, dir, valor(rs, QStringLiteral("VR_PAGAR"))));
+    el.append(rotulo(QStringLiteral("("), 181.2, y, 1.1, h, f8));
+    el.append(dado(QStringLiteral("ppLabelSTATUS"), 182.3, y, 10.1, h, f8, cen,
+                   [rs](const Momento &mo) { return Situacao(rs->at(mo.registro)); }));
+    el.append(rotulo(QStringLiteral(")"), 192.4, y, 1.1, h, f8));
+
+    m.rodape.altura = 13.229;
+
+    Banda &s = m.sumario;
+    s.altura = 6.35;
+    // The sums of the run, made once when the summary prints.
+    auto soma = [rs](const QString &campo) {
+        double total = 0.0;
+        for (const Record &r : *rs)
+            total += numero(r, campo);
+        return total;
+    };
+    auto totalDe = [soma](const QString &campo, const QString &formato) {
+        return Texto([soma, campo, formato](const Momento &) { return FormataValor(soma(campo), formato); });
+    };
+    s.elementos.append(rotulo(QStringLiteral("Listados:"), 6.9, 1.6, 13.5, h, f8b));
+    s.elementos.append(dado(QStringLiteral("Listados"), 20.9, 1.6, 8.2, h, f8b, dir,
+                            [rs](const Momento &) { return QString::number(rs->size()); }));
+    s.elementos.append(rotulo(QStringLiteral("Totais ..."), 95.5, 1.6, 12.2, h, f8b, dir));
+    s.elementos.append(dado(QStringLiteral("TOT_HONO"), 110.3, 1.6, 15.9, h, f8b, dir,
+                            totalDe(QStringLiteral("VR_HONO"), formatoValor)));
+    s.elementos.append(dado(QStringLiteral("ppVariableTOT_OUTROS"), 127.3, 1.6, 15.9, h, f8b, dir,
+                            [soma](const Momento &) {
+                                return FormataValor(soma(QStringLiteral("VR_TOTAL")) - soma(QStringLiteral("VR_HONO")),
+                                                    QStringLiteral("###,##0.00"));
+                            }));
+    s.elementos.append(dado(QStringLiteral("TOT_TOTAL"), 144.2, 1.6, 15.9, h, f8b, dir,
+                            totalDe(QStringLiteral("VR_TOTAL"), formatoValor)));
+    s.elementos.append(dado(QStringLiteral("TOT_PAGAR"), 161.9, 1.6, 15.9, h, f8b, dir,
+                            totalDe(QStringLiteral("VR_PAGAR"), formatoValor)));
+    return m;
+}
+
+Modelo ppReportCLIENTES(const Escritorio &e, const QList<Record> &clientes, const QDate &hoje)
+{
+    const auto rs = std::make_shared<const QList<Record>>(clientes);
+    Modelo m;
+    m.nomeDocumento = QStringLiteral("Listagem de Clientes");
+    m.papel = QSizeF(296.863, 210.079);
+    m.paisagem = true;
+
+    Banda &c = m.cabecalho;
+    c.altura = 18.521;
+    cabecalhoDeListagem(c, e, hoje, QStringLiteral("Listagem de Clientes"), QRectF(21.2, 3.4, 160.1, 0),
+                        QRectF(21.2, 7.9, 31.2, 0), 240.2, 4.8, 253.5, 7.9, 8.2, 247.1);
+    c.elementos.append(retangulo(21.2, 11.9, 240.8, 6.3));
+    const QList<std::pair<QString, std::pair<double, double>>> titulos{
+        {QStringLiteral("Clientes"), {22.5, 86.8}},      {QStringLiteral("Endereço"), {86.8, 138.1}},
+        {QStringLiteral("Nº"), {138.1, 148.7}},          {QStringLiteral("Fone(s)"), {148.7, 180.4}},
+        {QStringLiteral("CNPJ"), {180.4, 208.5}},        {QStringLiteral("Inscr.Estadual"), {208.5, 236.5}},
+        {QStringLiteral("Tipo Cobrança"), {236.5, 261.4}}};
+    for (const auto &[t, x] : titulos)
+        c.elementos.append(rotulo(t, x.first, 13.2, x.second - x.first, 3.5, f8b));
+
+    Banda &d = m.detalhe;
+    d.altura = 3.704;
+    const double h = 3.5;
+    auto &el = d.elementos;
+    el.append(dado(QStringLiteral("CODIGO"), 22.5, 0, 6.3, h, f8, esq, campo(rs, QStringLiteral("CODIGO"))));
+    el.append(dado(QStringLiteral("RAZAOSOC"), 29.6, 0, 56.1, h, f8, esq, campo(rs, QStringLiteral("RAZAOSOC"))));
+    el.append(dado(QStringLiteral("ENDERECO"), 86.8, 0, 51.1, h, f8, esq, campo(rs, QStringLiteral("ENDERECO"))));
+    el.append(dado(QStringLiteral("NUMEND"), 138.4, 0, 9.0, h, f8, esq, campo(rs, QStringLiteral("NUMEND"))));
+    el.append(dado(QStringLiteral("TELEFONE"), 148.7, 0, 31.0, h, f8, esq, campo(rs, QStringLiteral("TELEFONE"))));
+    el.append(dado(QStringLiteral("CGC"), 180.4, 0, 27.0, h, f8, esq, [rs](const Momento &mo) {
+        return CnpjPontuado(rs->at(mo.registro).value(QStringLiteral("CGC")).toString());
+    }));
+    el.append(dado(QStringLiteral("INSCEST"), 208.5, 0, 27.0, h, f8, esq, campo(rs, QStringLiteral("INSCEST"))));
+    el.append(dado(QStringLiteral("TIPO_COBRANCA"), 236.5, 0, 24.1, h, f8, esq, campo(rs, QStringLiteral("TIPO_COBRANCA"))));
+
+    m.rodape.altura = 6.615;
+
+    Banda &s = m.sumario;
+    s.altura = 6.085;
+    s.elementos.append(rotulo(QStringLiteral("Listados:"), 22.5, 1.6, 11.6, h, f8));
+    s.elementos.append(dado(QStringLiteral("Listados"), 34.4, 1.6, 9.5, h, f8b, dir,
+                            [rs](const Momento &) { return QString::number(rs->size()); }));
+    return m;
+}
+
+} // namespace Relatorio

@@ -1,0 +1,272 @@
+#include "montagem.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <memory>
+
+namespace Relatorio {
+
+namespace {
+
+// Fonts are measured at a large pixel size, where hinting no longer bends the advances, and
+// scaled back: 100 pixels a point, 7200 pixels an inch.
+constexpr double pixelsPorPonto = 100.0;
+constexpr double mmPorPixel = 25.4 / (72.0 * pixelsPorPonto);
+constexpr double folga = 0.001;  // mm, for sums of rounded positions
+
+const QFontMetricsF &metricas(const Fonte &fonte)
+{
+    static QHash<int, std::shared_ptr<QFontMetricsF>> cache;
+    const int chave = fonte.pontos * 2 + (fonte.negrito ? 1 : 0);
+    auto &m = cache[chave];
+    if (!m) {
+        QFont f(QStringLiteral("Arial"));
+        f.setPixelSize(int(fonte.pontos * pixelsPorPonto));
+        f.setBold(fonte.negrito);
+        f.setHintingPreference(QFont::PreferNoHinting);
+        f.setKerning(false);
+        m = std::make_shared<QFontMetricsF>(f);
+    }
+    return *m;
+}
+
+class Montador
+{
+public:
+    Montador(const Modelo &modelo, Documento &doc) : m(modelo), d(doc) {}
+
+    void run(int registros)
+    {
+        const QList<double> colunas = m.colunas.isEmpty() ? QList<double>{m.margem} : m.colunas;
+        const double fundo = m.papel.height() - m.margem - m.rodape.altura;
+        novaPagina();
+        int coluna = 0;
+        for (int r = 0; r < registros; ++r) {
+            if (y + m.detalhe.altura > fundo + folga) {
+                if (++coluna >= colunas.size()) {
+                    fechaPagina();
+                    novaPagina();
+                    coluna = 0;
+                }
+                y = topoDetalhe;
+            }
+            banda(m.detalhe, colunas[coluna], {r, pagina});
+            y += m.detalhe.altura;
+        }
+        if (m.sumario.altura > 0) {
+            if (y + m.sumario.altura > fundo + folga) {
+                fechaPagina();
+                novaPagina();
+            }
+            banda(m.sumario, m.margem, {-1, pagina});
+        }
+        fechaPagina();
+    }
+
+private:
+    void novaPagina()
+    {
+        d.paginas.append(Pagina());
+        pagina = int(d.paginas.size());
+        y = m.margem;
+        banda(m.cabecalho, m.margem, {-1, pagina});
+        y += m.cabecalho.altura;
+        topoDetalhe = y;
+    }
+
+    void fechaPagina()
+    {
+        y = m.papel.height() - m.margem - m.rodape.altura;
+        banda(m.rodape, m.margem, {-1, pagina});
+    }
+
+    void banda(const Banda &b, double esquerda, const Momento &momento)
+    {
+        if (b.altura <= 0)
+            return;
+        QList<Item> &itens = d.paginas.last().itens;
+        for (const Elemento &e : b.elementos) {
+            const QRectF lugar = e.mm.translated(esquerda, y);
+            Item item;
+            item.tipo = e.tipo;
+            item.nome = e.nome;
+            item.mm = lugar;
+            item.fonte = e.fonte;
+            item.alinhamento = e.alinhamento;
+            item.espessura = e.espessura;
+            switch (e.tipo) {
+            case Elemento::Tipo::Texto:
+                item.texto = Medidas::corta(e.fonte, e.texto ? e.texto(momento) : QString(), lugar.width());
+                if (item.texto.isEmpty())
+                    continue;
+                break;
+            case Elemento::Tipo::Memo:
+                memo(e, lugar, momento, itens);
+                continue;
+            case Elemento::Tipo::Figura:
+                item.figura = e.figura ? e.figura(momento) : QImage();
+                if (item.figura.isNull())
+                    continue;
+                item.figuraMm = tamanho(item.figura);
+                break;
+            case Elemento::Tipo::Retangulo:
+            case Elemento::Tipo::Linha:
+                break;
+            }
+            itens.append(std::move(item));
+        }
+    }
+
+    static void memo(const Elemento &e, const QRectF &lugar, const Momento &momento, QList<Item> &itens)
+    {
+        const double entrelinha = Medidas::entrelinha(e.fonte);
+        const int cabem = int((lugar.height() + folga) / entrelinha);
+        const QStringList linhas = Medidas::quebra(e.fonte, e.texto ? e.texto(momento) : QString(), lugar.width());
+        for (int i = 0; i < linhas.size() && i < cabem; ++i) {
+            Item item;
+            item.tipo = Elemento::Tipo::Texto;
+            item.nome = e.nome;
+            item.mm = QRectF(lugar.left(), lugar.top() + i * entrelinha, lugar.width(), entrelinha);
+            item.fonte = e.fonte;
+            item.alinhamento = e.alinhamento;
+            item.texto = linhas[i];
+            itens.append(std::move(item));
+        }
+    }
+
+    // A picture's own size: its pixels at its resolution (96 dpi when it names none).
+    static QSizeF tamanho(const QImage &figura)
+    {
+        const double dpmX = figura.dotsPerMeterX() > 0 ? figura.dotsPerMeterX() : 96 / 0.0254;
+        const double dpmY = figura.dotsPerMeterY() > 0 ? figura.dotsPerMeterY() : 96 / 0.0254;
+        return {figura.width() / dpmX * 1000.0, figura.height() / dpmY * 1000.0};
+    }
+
+    const Modelo &m;
+    Documento &d;
+    int pagina = 0;
+    double y = 0.0;
+    double topoDetalhe = 0.0;
+};
+
+} // namespace
+
+Documento monta(const Modelo &modelo, int registros)
+{
+    Documento d;
+    d.nome = modelo.nomeDocumento;
+    d.papel = modelo.papel;
+    d.paisagem = modelo.paisagem;
+    if (registros <= 0) {
+        d.paginas.append(Pagina());
+        return d;
+    }
+    Montador(modelo, d).run(registros);
+    return d;
+}
+
+double Medidas::largura(const Fonte &fonte, const QString &texto)
+{
+    return metricas(fonte).horizontalAdvance(texto) * mmPorPixel;
+}
+
+double Medidas::entrelinha(const Fonte &fonte)
+{
+    return metricas(fonte).lineSpacing() * mmPorPixel;
+}
+
+QString Medidas::corta(const Fonte &fonte, const QString &texto, double largura)
+{
+    if (texto.isEmpty() || Medidas::largura(fonte, texto) <= largura + folga)
+        return texto;
+    // The longest prefix that fits, found by halving.
+    qsizetype cabe = 0;
+    qsizetype nao = texto.size();
+    while (nao - cabe > 1) {
+        const qsizetype meio = (cabe + nao) / 2;
+        if (Medidas::largura(fonte, texto.left(meio)) <= largura + folga)
+            cabe = meio;
+        else
+            nao = meio;
+    }
+    return texto.left(cabe);
+}
+
+QStringList Medidas::quebra(const Fonte &fonte, const QString &texto, double largura)
+{
+    QStringList linhas;
+    for (const QString &paragrafo : texto.split(QLatin1Char('\n'))) {
+        QString linha;
+        for (const QString &palavra : paragrafo.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString junta = linha.isEmpty() ? palavra : linha + QLatin1Char(' ') + palavra;
+            if (Medidas::largura(fonte, junta) <= largura + folga) {
+                linha = junta;
+                continue;
+            }
+            if (!linha.isEmpty())
+                linhas.append(linha);
+            // A word wider than the box goes on in pieces.
+            linha = palavra;
+            while (Medidas::largura(fonte, linha) > largura + folga) {
+                QString parte = corta(fonte, linha, largura);
+                if (parte.isEmpty())
+                    parte = linha.left(1);
+                linhas.append(parte);
+                linha = linha.mid(parte.size());
+            }
+        }
+        linhas.append(linha);
+    }
+    return linhas;
+}
+
+QList<Item> Documento::itens(const QString &nome) const
+{
+    QList<Item> achados;
+    for (const Pagina &p : paginas) {
+        for (const Item &i : p.itens) {
+            if (i.nome == nome)
+                achados.append(i);
+        }
+    }
+    return achados;
+}
+
+Elemento texto(const QString &nome, double esquerda, double topo, double largura, double altura,
+               Fonte fonte, Alinhamento alinhamento, Texto texto)
+{
+    Elemento e;
+    e.nome = nome;
+    e.mm = QRectF(esquerda, topo, largura, altura);
+    e.fonte = fonte;
+    e.alinhamento = alinhamento;
+    e.texto = std::move(texto);
+    return e;
+}
+
+Elemento rotulo(const QString &texto, double esquerda, double topo, double largura, double altura,
+                Fonte fonte, Alinhamento alinhamento)
+{
+    return Relatorio::texto(texto, esquerda, topo, largura, altura, fonte, alinhamento,
+                            [texto](const Momento &) { return texto; });
+}
+
+Elemento retangulo(double esquerda, double topo, double largura, double altura)
+{
+    Elemento e;
+    e.tipo = Elemento::Tipo::Retangulo;
+    e.mm = QRectF(esquerda, topo, largura, altura);
+    return e;
+}
+
+Elemento linha(double esquerda, double topo, double largura, double espessura)
+{
+    Elemento e;
+    e.tipo = Elemento::Tipo::Linha;
+    e.mm = QRectF(esquerda, topo, largura, 0.0);
+    e.espessura = espessura;
+    return e;
+}
+
+} // namespace Relatorio

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "modelo.h"
+
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+// A report laid out: its pages as plain data, each element with its final text or picture
+// at its place on the paper, in millimetres from the paper's top left corner. Drawing it
+// takes no decision of its own; tests read it.
+namespace Relatorio {
+
+struct Item
+{
+    Elemento::Tipo tipo = Elemento::Tipo::Texto;  // never Memo: a memo becomes its lines
+    QString nome;
+    QRectF mm;
+    Fonte fonte;
+    Alinhamento alinhamento = Alinhamento::Esquerda;
+    double espessura = 0.0;
+    QString texto;     // already cut to the width
+    QImage figura;
+    QSizeF figuraMm;   // the picture's own size
+};
+
+struct Pagina
+{
+    QList<Item> itens;
+};
+
+struct Documento
+{
+    QString nome;
+    QSizeF papel;  // mm, as the page is seen
+    bool paisagem = false;
+    QList<Pagina> paginas;
+
+    // The items of a name, page by page; the texts of a page, top to bottom.
+    QList<Item> itens(const QString &nome) const;
+};
+
+} // namespace Relatorio
