@@ -2,6 +2,8 @@
 
 #include "cursorocupado.h"
 #include "fClientes.h"
+#include "fCobranca.h"
+#include "fEmissao.h"
 #include "fHistoric.h"
 #include "fImprimir.h"
 #include "fMenu.h"
@@ -35,6 +37,16 @@ void RegistraJanelas(TF_Menu *menu)
     menu->registraAbridor(TF_Menu::Janela::Clientes, [menu] { abre(menu, F_Clientes); });
     menu->registraAbridor(TF_Menu::Janela::Historicos, [menu] { abre(menu, F_Historic); });
     menu->registraAbridor(TF_Menu::Janela::Valores, [menu] { abre(menu, F_Valores); });
+    menu->registraAbridor(TF_Menu::Janela::Cobranca, [menu] { abre(menu, F_Cobranca); });
+    menu->registraAbridor(TF_Menu::Janela::Emissao, [menu] {
+        // Made once and kept: it shows again what it showed when it was closed.
+        CursorOcupado cursor;
+        if (!F_Emissao)
+            new TF_Emissao(menu);
+        F_Emissao->show();
+        F_Emissao->raise();
+        F_Emissao->activateWindow();
+    });
     menu->registraAbridor(TF_Menu::Janela::Imprimir, [] {
         CursorOcupado cursor;
         TF_Imprimir::Instancia()->PreparaAbertura();
