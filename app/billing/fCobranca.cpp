@@ -11,6 +11,7 @@
 #include "fTabelas.h"
 #include "fieldbinder.h"
 #include "formkeys.h"
+#include "gridtitles.h"
 #include "maiusculas.h"
 #include "novacobranca.h"
 
@@ -52,6 +53,7 @@ TF_Cobranca::TF_Cobranca(QWidget *parent) : RegisterForm(parent), ui(new Ui::F_C
     partes.dependentes = {ui->ButLocalizar, ui->ButImprimir, ui->DBNavegador};
     partes.contextoAjuda = 13;
     configura(partes);
+    GridTitles::dimensiona(ui->DBGrid1);
     defineOrdenacao(ui->RadioGroupORDEM, {ordemChave, QStringLiteral("COD_CLI;ANO;NMES"),
                                           QStringLiteral("ANO;NMES;COD_CLI"), pagina});
 

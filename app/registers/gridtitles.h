@@ -15,6 +15,9 @@ class GridTitles : public QIdentityProxyModel
 public:
     // Call after the grid has its model.
     static void aplica(QTableView *grade, const QStringList &titulos);
+    // Each column as wide as its field's shown width or its title, whichever is wider, and
+    // rows one line high. Call after the grid has its model (a Dataset).
+    static void dimensiona(QTableView *grade);
 
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;

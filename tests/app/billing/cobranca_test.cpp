@@ -418,6 +418,8 @@ TEST_F(CobrancaTest, TheListPageGoesBackToTheEntryPageOnEnterAndClick)
     EXPECT_EQ(paginas->currentIndex(), 0);
     EXPECT_EQ(edit("EditCOD_CLI")->text(), QStringLiteral("BET"));
     EXPECT_EQ(grade->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Código"));
+    // Columns as wide as their fields: the code narrower than the company name.
+    EXPECT_LT(grade->columnWidth(0), grade->columnWidth(tabela()->fieldIndex(QStringLiteral("RAZAOSOC"))));
     // The keys of the window: help at its topic, the calculator.
     QTest::keyClick(w("ButIncluir"), Qt::Key_F1);
     QTest::keyClick(w("ButIncluir"), Qt::Key_F5);
