@@ -3,6 +3,9 @@
 #include "dataseterror.h"
 #include "schema.h"
 
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -100,6 +103,107 @@ QString NovaCobranca::comando()
 }
 
 NovaCobranca::Resultado NovaCobranca::grava(QVariantList valores, const QString &maiorConhecido)
+{
+    if (const std::optional<Resultado> r = gravaConhecido(valores, maiorConhecido))
+        return *r;
+    return gravaBloco(std::move(valores), maiorConhecido);
+}
+
+namespace {
+
+// The two statements of the common case, prepared once per connection. Statements that
+// return no rows run again in each new transaction of the connection.
+struct Preparados
+{
+    QSqlQuery trava;
+    QSqlQuery insere;
+};
+
+QString comandoInsere()
+{
+    const QList<FieldDef> campos = Schema::fields(QStringLiteral("COBRANCA"));
+    QStringList colunas;
+    QStringList valores;
+    for (const FieldDef &campo : campos) {
+        colunas.append(campo.name);
+        valores.append(QStringLiteral("CAST(? AS %1)").arg(tipo(campo)));
+    }
+    return QStringLiteral("INSERT INTO COBRANCA (%1) SELECT %2 FROM RDB$DATABASE"
+                          " WHERE NOT EXISTS (SELECT 1 FROM COBRANCA WHERE COD_CLI = ? AND MES = ? AND ANO = ?)"
+                          " AND NOT EXISTS (SELECT 1 FROM COBRANCA WHERE PAGINA > ?)")
+        .arg(colunas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")));
+}
+
+QHash<QString, Preparados> &preparados()
+{
+    static QHash<QString, Preparados> porConexao;
+    return porConexao;
+}
+
+} // namespace
+
+void NovaCobranca::esquece(const QString &nomeDaConexao)
+{
+    preparados().remove(nomeDaConexao);
+}
+
+std::optional<NovaCobranca::Resultado> NovaCobranca::gravaConhecido(const QVariantList &valores,
+                                                                    const QString &maiorConhecido)
+{
+    static const QRegularExpression numero(QStringLiteral("^[0-9]+$"));
+    const int pagina = 5;  // PAGINA, in the table's order
+    if (maiorConhecido.isEmpty() || !numero.match(maiorConhecido).hasMatch()
+        || m_conexao.driver()->hasFeature(QSqlDriver::Transactions) == false)
+        return std::nullopt;
+    QString proximo = valores.at(pagina).toString();
+    if (valores.at(pagina).isNull()) {
+        proximo = QString::number(maiorConhecido.toLongLong() + 1).rightJustified(6, QLatin1Char('0'));
+        if (proximo.size() > 6)
+            return std::nullopt;
+    }
+    // Inside a transaction of the caller's, the whole statement does it all.
+    if (!m_conexao.transaction())
+        return std::nullopt;
+    const QString nome = m_conexao.connectionName();
+    auto p = preparados().find(nome);
+    if (p == preparados().end()) {
+        Preparados novos{QSqlQuery(m_conexao), QSqlQuery(m_conexao)};
+        if (!novos.trava.prepare(QStringLiteral("UPDATE COBRANCA SET PAGINA = PAGINA WHERE PAGINA = ?"))
+            || !novos.insere.prepare(comandoInsere())) {
+            m_conexao.rollback();
+            return std::nullopt;
+        }
+        p = preparados().insert(nome, novos);
+    }
+    const auto desiste = [&] {
+        p->trava.finish();
+        p->insere.finish();
+        m_conexao.rollback();
+        preparados().erase(p);  // prepared afresh next time, whatever went wrong
+        return std::nullopt;
+    };
+    p->trava.bindValue(0, maiorConhecido);
+    if (!p->trava.exec() || p->trava.numRowsAffected() < 1)
+        return desiste();
+    QVariantList linha = valores;
+    linha[pagina] = proximo;
+    int i = 0;
+    for (const QVariant &v : std::as_const(linha))
+        p->insere.bindValue(i++, v);
+    p->insere.bindValue(i++, linha.at(0));
+    p->insere.bindValue(i++, linha.at(1));
+    p->insere.bindValue(i++, linha.at(2));
+    p->insere.bindValue(i++, maiorConhecido);
+    if (!p->insere.exec() || p->insere.numRowsAffected() != 1)
+        return desiste();
+    if (!m_conexao.commit())
+        return desiste();
+    Resultado r;
+    r.numero = proximo;
+    return r;
+}
+
+NovaCobranca::Resultado NovaCobranca::gravaBloco(QVariantList valores, const QString &maiorConhecido)
 {
     valores.append(maiorConhecido.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
                                             : QVariant(maiorConhecido));

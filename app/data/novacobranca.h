@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <optional>
 
 // Writes a new bill the way two users on one server can both do at once: the highest stored
 // receipt number and the bill of the same client, month and year are read from the database
@@ -35,9 +36,17 @@ public:
     // Throws DatasetError when the database refuses the write or cannot be reached.
     Resultado grava(QVariantList valores, const QString &maiorConhecido);
 
-    // The text of the statement (one per connection, prepared once).
+    // The text of the whole statement.
     static QString comando();
+    // Drops the statements kept prepared for a connection; called before it closes.
+    static void esquece(const QString &nomeDaConexao);
 
 private:
+    // The common case in two statements kept prepared: the lock on the highest bill this
+    // program knows, then the bill written unless its key or a higher number is stored.
+    // Empty when that case does not hold; the whole statement then decides.
+    std::optional<Resultado> gravaConhecido(const QVariantList &valores, const QString &maiorConhecido);
+    Resultado gravaBloco(QVariantList valores, const QString &maiorConhecido);
+
     QSqlDatabase m_conexao;
 };
