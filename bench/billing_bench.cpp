@@ -230,19 +230,56 @@ void BM_Order_Window(benchmark::State &state)
     }
 }
 
-// The write of one new bill alone, prepared afresh as each write is, beside its prepare.
-void BM_Write_PrepareOnly(benchmark::State &state)
+// The writes alone, without the window: NovaCobranca against the prepared INSERT, in turns
+// of 250 bills over two databases of the same content.
+void BM_Write_PlainInsertVsNovaCobranca(benchmark::State &state)
 {
-    QSqlDatabase db = stored().tabelas.FDConexao();
+    constexpr int turn = 250;
     for (auto _ : state) {
-        QSqlQuery q(db);
-        q.prepare(NovaCobranca::comando());
+        TestDatabase plainDatabase;
+        TestDatabase writeDatabase;
+        fill(plainDatabase, QStringLiteral("fill-plain-w"));
+        fill(writeDatabase, QStringLiteral("fill-write-w"));
+        QSqlDatabase db = plainDatabase.open(QStringLiteral("bench-plain-w"));
+        QSqlDatabase other = writeDatabase.open(QStringLiteral("bench-write-w"));
+        QSqlQuery insert(db);
+        insert.prepare(insertText());
+        NovaCobranca escrita(other);
+        QString maior = QStringLiteral("%1").arg(storedBills, 6, 10, QChar(u'0'));
+        qint64 plain = 0;
+        qint64 write = 0;
+        QElapsedTimer timer;
+        for (int first = 0; first < clientCount; first += turn) {
+            const int end = std::min(first + turn, clientCount);
+            timer.start();
+            for (int i = first; i < end; ++i) {
+                const QVariantList values = bill(client(i), QStringLiteral("Janeiro"), QStringLiteral("2030"), storedBills + 1 + i);
+                for (int c = 0; c < values.size(); ++c)
+                    insert.bindValue(c, values[c]);
+                insert.exec();
+            }
+            plain += timer.nsecsElapsed();
+            timer.start();
+            for (int i = first; i < end; ++i) {
+                QVariantList values = bill(client(i), QStringLiteral("Janeiro"), QStringLiteral("2030"), 0);
+                values[5] = QVariant(QMetaType(QMetaType::QString));
+                maior = escrita.grava(values, maior).numero;
+            }
+            write += timer.nsecsElapsed();
+        }
+        NovaCobranca::esquece(other.connectionName());
+        state.SetIterationTime(write / 1e9);
+        state.counters["plain_ms"] = plain / 1e6;
+        state.counters["write_ms"] = write / 1e6;
+        state.counters["ratio"] = double(write) / double(plain);
+        if (maior != QStringLiteral("%1").arg(storedBills + clientCount, 6, 10, QChar(u'0')))
+            state.SkipWithError("wrong numbers");
     }
 }
 
 } // namespace
 
-BENCHMARK(BM_Write_PrepareOnly)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_Write_PlainInsertVsNovaCobranca)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_Issuance_PlainInsertVsWindow)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_Window_FirstOpening)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Window_OpeningAgain)->Unit(benchmark::kMillisecond);
