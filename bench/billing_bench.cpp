@@ -267,7 +267,6 @@ void BM_Write_PlainInsertVsNovaCobranca(benchmark::State &state)
             }
             write += timer.nsecsElapsed();
         }
-        NovaCobranca::esquece(other.connectionName());
         state.SetIterationTime(write / 1e9);
         state.counters["plain_ms"] = plain / 1e6;
         state.counters["write_ms"] = write / 1e6;

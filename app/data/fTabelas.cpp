@@ -2,7 +2,6 @@
 
 #include "dataseterror.h"
 #include "fFunc.h"
-#include "novacobranca.h"
 #include "formatovalor.h"
 #include "openconnection.h"
 #include "schema.h"
@@ -177,7 +176,6 @@ void TF_Tabelas::Desconecta()
     QrCobranca->close();
     if (!QSqlDatabase::contains(m_nomeDaConexao))
         return;
-    NovaCobranca::esquece(m_nomeDaConexao);
     QSqlDatabase::database(m_nomeDaConexao, false).close();
     QSqlDatabase::removeDatabase(m_nomeDaConexao);
 }

@@ -111,41 +111,43 @@ NovaCobranca::Resultado NovaCobranca::grava(QVariantList valores, const QString 
 
 namespace {
 
-// The two statements of the common case, prepared once per connection. Statements that
-// return no rows run again in each new transaction of the connection.
-struct Preparados
-{
-    QSqlQuery trava;
-    QSqlQuery insere;
-};
-
-QString comandoInsere()
+// One statement of the common case, kept prepared: the highest bill this program knows is
+// locked (a no-op update of its row) and the new bill inserted unless its key or a higher
+// number is stored, in the statement's own transaction.
+QString comandoTravaEInsere()
 {
     const QList<FieldDef> campos = Schema::fields(QStringLiteral("COBRANCA"));
     QStringList colunas;
-    QStringList valores;
+    QStringList daTabela;
+    QStringList novos;
+    QStringList origem;
     for (const FieldDef &campo : campos) {
         colunas.append(campo.name);
-        valores.append(QStringLiteral("CAST(? AS %1)").arg(tipo(campo)));
+        daTabela.append(QStringLiteral("CAST(NULL AS %1)").arg(tipo(campo)));
+        novos.append(QStringLiteral("CAST(? AS %1)").arg(tipo(campo)));
+        origem.append(QStringLiteral("S.") + campo.name);
     }
-    return QStringLiteral("INSERT INTO COBRANCA (%1) SELECT %2 FROM RDB$DATABASE"
-                          " WHERE NOT EXISTS (SELECT 1 FROM COBRANCA WHERE COD_CLI = ? AND MES = ? AND ANO = ?)"
-                          " AND NOT EXISTS (SELECT 1 FROM COBRANCA WHERE PAGINA > ?)")
-        .arg(colunas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")));
-}
-
-QHash<QString, Preparados> &preparados()
-{
-    static QHash<QString, Preparados> porConexao;
-    return porConexao;
+    daTabela[0] = QStringLiteral("C.COD_CLI");
+    daTabela[1] = QStringLiteral("C.MES");
+    daTabela[2] = QStringLiteral("C.ANO");
+    QStringList nomes;
+    for (int i = 0; i < colunas.size(); ++i)
+        nomes.append(daTabela[i] + QLatin1Char(' ') + colunas[i]);
+    return QStringLiteral(
+               "MERGE INTO COBRANCA T USING ("
+               "SELECT %1 FROM COBRANCA C WHERE C.PAGINA = ? "
+               "UNION ALL SELECT %2 FROM RDB$DATABASE"
+               " WHERE EXISTS (SELECT 1 FROM COBRANCA WHERE PAGINA = ?)"
+               " AND NOT EXISTS (SELECT 1 FROM COBRANCA WHERE COD_CLI = ? AND MES = ? AND ANO = ?)"
+               " AND NOT EXISTS (SELECT 1 FROM COBRANCA WHERE PAGINA > ?)) S"
+               " ON T.COD_CLI = S.COD_CLI AND T.MES = S.MES AND T.ANO = S.ANO"
+               " WHEN MATCHED THEN UPDATE SET PAGINA = T.PAGINA"
+               " WHEN NOT MATCHED THEN INSERT (%3) VALUES (%4)")
+        .arg(nomes.join(QStringLiteral(", ")), novos.join(QStringLiteral(", ")),
+             colunas.join(QStringLiteral(", ")), origem.join(QStringLiteral(", ")));
 }
 
 } // namespace
-
-void NovaCobranca::esquece(const QString &nomeDaConexao)
-{
-    preparados().remove(nomeDaConexao);
-}
 
 std::optional<NovaCobranca::Resultado> NovaCobranca::gravaConhecido(const QVariantList &valores,
                                                                     const QString &maiorConhecido)
@@ -161,43 +163,38 @@ std::optional<NovaCobranca::Resultado> NovaCobranca::gravaConhecido(const QVaria
         if (proximo.size() > 6)
             return std::nullopt;
     }
-    // Inside a transaction of the caller's, the whole statement does it all.
-    if (!m_conexao.transaction())
-        return std::nullopt;
-    const QString nome = m_conexao.connectionName();
-    auto p = preparados().find(nome);
-    if (p == preparados().end()) {
-        Preparados novos{QSqlQuery(m_conexao), QSqlQuery(m_conexao)};
-        if (!novos.trava.prepare(QStringLiteral("UPDATE COBRANCA SET PAGINA = PAGINA WHERE PAGINA = ?"))
-            || !novos.insere.prepare(comandoInsere())) {
-            m_conexao.rollback();
+    // Kept prepared per connection: a statement that returns no rows runs in a transaction
+    // of its own that the driver commits, and runs again in the next one.
+    static QHash<QString, QSqlQuery> preparados;
+    const QString nome = m_conexao.connectionName() + QLatin1Char('/') + m_conexao.databaseName();
+    auto query = preparados.find(nome);
+    if (query == preparados.end()) {
+        QSqlQuery novo(m_conexao);
+        if (!novo.prepare(comandoTravaEInsere()))
             return std::nullopt;
-        }
-        p = preparados().insert(nome, novos);
+        query = preparados.insert(nome, novo);
     }
-    const auto desiste = [&] {
-        p->trava.finish();
-        p->insere.finish();
-        m_conexao.rollback();
-        preparados().erase(p);  // prepared afresh next time, whatever went wrong
-        return std::nullopt;
-    };
-    p->trava.bindValue(0, maiorConhecido);
-    if (!p->trava.exec() || p->trava.numRowsAffected() < 1)
-        return desiste();
     QVariantList linha = valores;
     linha[pagina] = proximo;
     int i = 0;
+    query->bindValue(i++, maiorConhecido);
     for (const QVariant &v : std::as_const(linha))
-        p->insere.bindValue(i++, v);
-    p->insere.bindValue(i++, linha.at(0));
-    p->insere.bindValue(i++, linha.at(1));
-    p->insere.bindValue(i++, linha.at(2));
-    p->insere.bindValue(i++, maiorConhecido);
-    if (!p->insere.exec() || p->insere.numRowsAffected() != 1)
-        return desiste();
-    if (!m_conexao.commit())
-        return desiste();
+        query->bindValue(i++, v);
+    query->bindValue(i++, maiorConhecido);
+    query->bindValue(i++, linha.at(0));
+    query->bindValue(i++, linha.at(1));
+    query->bindValue(i++, linha.at(2));
+    query->bindValue(i++, maiorConhecido);
+    // The lock and the bill, or an error (a conflict among them) and nothing.
+    if (!query->exec()) {
+        preparados.erase(query);
+        return std::nullopt;
+    }
+    // Whether the bill went in (the known bill still there, no higher number, the key free):
+    // the driver counts the rows the statement inserted. Anything else leaves the decision to
+    // the whole statement.
+    if (query->numRowsAffected() != 1)
+        return std::nullopt;
     Resultado r;
     r.numero = proximo;
     return r;
