@@ -2,6 +2,7 @@
 
 #include "dataseterror.h"
 #include "fFunc.h"
+#include "novacobranca.h"
 #include "formatovalor.h"
 #include "openconnection.h"
 #include "schema.h"
@@ -176,6 +177,7 @@ void TF_Tabelas::Desconecta()
     QrCobranca->close();
     if (!QSqlDatabase::contains(m_nomeDaConexao))
         return;
+    NovaCobranca::esquece(m_nomeDaConexao);
     QSqlDatabase::database(m_nomeDaConexao, false).close();
     QSqlDatabase::removeDatabase(m_nomeDaConexao);
 }

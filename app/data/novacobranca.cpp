@@ -4,6 +4,7 @@
 #include "schema.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -147,7 +148,33 @@ QString comandoTravaEInsere()
              colunas.join(QStringLiteral(", ")), origem.join(QStringLiteral(", ")));
 }
 
+// The statement kept prepared, per connection (name and database).
+struct Preparados
+{
+    QMutex trava;
+    QHash<QString, QSqlQuery> porConexao;
+};
+
+Preparados &preparados()
+{
+    static Preparados p;
+    return p;
+}
+
 } // namespace
+
+void NovaCobranca::esquece(const QString &nomeDaConexao)
+{
+    Preparados &p = preparados();
+    QMutexLocker travado(&p.trava);
+    const QString prefixo = nomeDaConexao + QLatin1Char('/');
+    for (auto it = p.porConexao.begin(); it != p.porConexao.end();) {
+        if (it.key().startsWith(prefixo))
+            it = p.porConexao.erase(it);
+        else
+            ++it;
+    }
+}
 
 std::optional<NovaCobranca::Resultado> NovaCobranca::gravaConhecido(const QVariantList &valores,
                                                                     const QString &maiorConhecido)
@@ -165,35 +192,39 @@ std::optional<NovaCobranca::Resultado> NovaCobranca::gravaConhecido(const QVaria
     }
     // Kept prepared per connection: a statement that returns no rows runs in a transaction
     // of its own that the driver commits, and runs again in the next one.
-    static QHash<QString, QSqlQuery> preparados;
     const QString nome = m_conexao.connectionName() + QLatin1Char('/') + m_conexao.databaseName();
-    auto query = preparados.find(nome);
-    if (query == preparados.end()) {
-        QSqlQuery novo(m_conexao);
-        if (!novo.prepare(comandoTravaEInsere()))
+    QSqlQuery query;
+    {
+        QMutexLocker travado(&preparados().trava);
+        query = preparados().porConexao.value(nome, QSqlQuery());
+    }
+    if (query.lastQuery().isEmpty()) {
+        query = QSqlQuery(m_conexao);
+        if (!query.prepare(comandoTravaEInsere()))
             return std::nullopt;
-        query = preparados.insert(nome, novo);
+        QMutexLocker travado(&preparados().trava);
+        preparados().porConexao.insert(nome, query);
     }
     QVariantList linha = valores;
     linha[pagina] = proximo;
     int i = 0;
-    query->bindValue(i++, maiorConhecido);
+    query.bindValue(i++, maiorConhecido);
     for (const QVariant &v : std::as_const(linha))
-        query->bindValue(i++, v);
-    query->bindValue(i++, maiorConhecido);
-    query->bindValue(i++, linha.at(0));
-    query->bindValue(i++, linha.at(1));
-    query->bindValue(i++, linha.at(2));
-    query->bindValue(i++, maiorConhecido);
+        query.bindValue(i++, v);
+    query.bindValue(i++, maiorConhecido);
+    query.bindValue(i++, linha.at(0));
+    query.bindValue(i++, linha.at(1));
+    query.bindValue(i++, linha.at(2));
+    query.bindValue(i++, maiorConhecido);
     // The lock and the bill, or an error (a conflict among them) and nothing.
-    if (!query->exec()) {
-        preparados.erase(query);
+    if (!query.exec()) {
+        esquece(m_conexao.connectionName());
         return std::nullopt;
     }
     // Whether the bill went in (the known bill still there, no higher number, the key free):
     // the driver counts the rows the statement inserted. Anything else leaves the decision to
     // the whole statement.
-    if (query->numRowsAffected() != 1)
+    if (query.numRowsAffected() != 1)
         return std::nullopt;
     Resultado r;
     r.numero = proximo;

@@ -38,10 +38,12 @@ public:
 
     // The text of the whole statement.
     static QString comando();
+    // Drops the statement kept prepared for a connection; called before it closes.
+    static void esquece(const QString &nomeDaConexao);
 
 private:
-    // The common case in two plain statements: the lock on the highest bill this
-    // program knows, then the bill written unless its key or a higher number is stored.
+    // The common case in one statement kept prepared: the lock on the highest bill this
+    // program knows and the bill written unless its key or a higher number is stored.
     // Empty when that case does not hold; the whole statement then decides.
     std::optional<Resultado> gravaConhecido(const QVariantList &valores, const QString &maiorConhecido);
     Resultado gravaBloco(QVariantList valores, const QString &maiorConhecido);

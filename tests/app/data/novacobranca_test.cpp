@@ -145,6 +145,7 @@ TEST_F(NovaCobrancaTest, AWriteWaitsForTheOneHoldingTheLockAndTakesTheNextNumber
             std::this_thread::sleep_for(std::chrono::milliseconds(400));
             confirmou = true;
             conexao.commit();
+            NovaCobranca::esquece(nome);
             conexao.close();
         }
         QSqlDatabase::removeDatabase(nome);
