@@ -3,6 +3,8 @@
 #include "cursorocupado.h"
 #include "fBackup.h"
 #include "fClientes.h"
+#include "fCobranca.h"
+#include "fEmissao.h"
 #include "fHistoric.h"
 #include "fImprimir.h"
 #include "fMenu.h"
@@ -54,6 +56,16 @@ void RegistraJanelas(TF_Menu *menu)
     menu->registraAbridor(TF_Menu::Janela::Usuarios, [menu] { abreSeparada(menu, F_Usuarios); });
     menu->registraAbridor(TF_Menu::Janela::Parametros, [menu] { abreSeparada(menu, F_Parametros); });
     menu->registraAbridor(TF_Menu::Janela::Backup, [menu] { abreSeparada(menu, F_Backup); });
+    menu->registraAbridor(TF_Menu::Janela::Cobranca, [menu] { abre(menu, F_Cobranca); });
+    menu->registraAbridor(TF_Menu::Janela::Emissao, [menu] {
+        // Made once and kept: it shows again what it showed when it was closed.
+        CursorOcupado cursor;
+        if (!F_Emissao)
+            new TF_Emissao(menu);
+        F_Emissao->show();
+        F_Emissao->raise();
+        F_Emissao->activateWindow();
+    });
     menu->registraAbridor(TF_Menu::Janela::Imprimir, [] {
         CursorOcupado cursor;
         TF_Imprimir::Instancia()->PreparaAbertura();

@@ -65,16 +65,6 @@ bool sameValue(const QVariant &x, const QVariant &y)
     return compareValues(x, y) == 0;
 }
 
-QString databaseMessage(const QSqlError &error)
-{
-    QString text = error.databaseText().trimmed();
-    if (text.isEmpty())
-        text = error.text().trimmed();
-    if (text.contains(QLatin1String("Cannot transliterate character"), Qt::CaseInsensitive))
-        text = QStringLiteral("O texto contém um caractere que o banco de dados não aceita.\n")
-            + text;
-    return text;
-}
 
 FieldDef::Kind kindOf(QMetaType type)
 {
@@ -103,6 +93,17 @@ const QVariantList &emptyValues()
 }
 
 } // namespace
+
+QString databaseMessage(const QSqlError &error)
+{
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.text().trimmed();
+    if (text.contains(QLatin1String("Cannot transliterate character"), Qt::CaseInsensitive))
+        text = QStringLiteral("O texto contém um caractere que o banco de dados não aceita.\n")
+            + text;
+    return text;
+}
 
 // What a post or a removal changed, to put it back when the database refuses it.
 struct Dataset::Undo {
@@ -1407,6 +1408,13 @@ void Dataset::postAndApply()
         throw;
     }
     commitUpdates();
+}
+
+void Dataset::addStoredRow(const QVariantList &values)
+{
+    receiveWrite(*this, RowStatus::Inserted, {}, values);
+    for (Dataset *other : std::as_const(m_sharing))
+        other->receiveWrite(*this, RowStatus::Inserted, {}, values);
 }
 
 void Dataset::removeAndApply()

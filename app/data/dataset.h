@@ -162,6 +162,9 @@ public:
     // What every window does to save: post, apply and commit. When the database refuses,
     // the dataset is back in the state of before, the entry holding what was typed.
     void postAndApply();
+    // A row the database already holds, written by a statement of the caller's own: taken
+    // in as if it had been read, and passed to the datasets that share writes.
+    void addStoredRow(const QVariantList &values);
     // The same for deleting the current row: when refused, the row is back.
     void removeAndApply();
 

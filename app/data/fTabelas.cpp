@@ -2,6 +2,7 @@
 
 #include "dataseterror.h"
 #include "fFunc.h"
+#include "novacobranca.h"
 #include "formatovalor.h"
 #include "openconnection.h"
 #include "schema.h"
@@ -179,6 +180,7 @@ void TF_Tabelas::Desconecta()
     QrCobranca->close();
     if (!QSqlDatabase::contains(m_nomeDaConexao))
         return;
+    NovaCobranca::esquece(m_nomeDaConexao);
     QSqlDatabase::database(m_nomeDaConexao, false).close();
     QSqlDatabase::removeDatabase(m_nomeDaConexao);
 }
@@ -295,9 +297,13 @@ bool TF_Tabelas::VerificaIntegridadeRef(Dataset *nQuery, const QString &nExpress
 
 void TF_Tabelas::BuscaCodigo(Dataset *nTabela, const QString &nCampo, int nTamanho)
 {
-    // The last row of the order is read where it stands: no row is scanned.
+    // The last stored row of the order is read where it stands: no row is scanned. While a
+    // row is being entered the table does not move, and the entry's own code is no stored
+    // code: the row is read from the view, not from the entry.
     nTabela->last();
-    QString codigo = nTabela->fieldValue(nCampo).toString();
+    QString codigo;
+    if (!nTabela->isEmpty())
+        codigo = nTabela->value(nTabela->rowCount() - 1, nTabela->fieldIndex(nCampo)).toString();
     if (codigo.isEmpty())
         codigo = QStringLiteral("0");
     const int numero = Dataset::toFieldValue(FieldDef::Kind::Integer, codigo).toInt();

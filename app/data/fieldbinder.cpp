@@ -148,6 +148,8 @@ void FieldBinder::bind(QTableView *grid)
     // One line per record, each column as wide as its field is shown.
     grid->setWordWrap(false);
     sizeColumns(grid);
+    // A re-read resets the model, and the header its sections to their default size.
+    connect(m_dataset, &QAbstractItemModel::modelReset, grid, [grid] { sizeColumns(grid); });
     m_grids.append(grid);
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {

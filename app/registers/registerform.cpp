@@ -92,9 +92,9 @@ void RegisterForm::configura(const Partes &partes)
 }
 
 void RegisterForm::adicionaVerificacao(std::function<bool()> falta, const QString &mensagem,
-                                       QWidget *campo)
+                                       QWidget *campo, std::function<void()> depois)
 {
-    m_verificacoes.append({std::move(falta), mensagem, campo});
+    m_verificacoes.append({std::move(falta), mensagem, campo, std::move(depois)});
 }
 
 void RegisterForm::defineOrdenacao(QGroupBox *seletor, const QStringList &campos)
@@ -124,6 +124,12 @@ void RegisterForm::MarcaOrdenacao(int item)
 void RegisterForm::aoSairDe(QWidget *campo, std::function<void()> acao)
 {
     m_saidas.insert(campo, std::move(acao));
+    campo->installEventFilter(this);
+}
+
+void RegisterForm::aoEntrarEm(QWidget *campo, std::function<void()> acao)
+{
+    m_entradas.insert(campo, std::move(acao));
     campo->installEventFilter(this);
 }
 
@@ -173,21 +179,24 @@ void RegisterForm::HabilitaEdicao()
 void RegisterForm::pintaCodigo(bool habilitado)
 {
     // Window colour while a code may be typed, menu colour otherwise.
-    QPalette paleta = m_partes.codigo->palette();
-    paleta.setColor(QPalette::Base, QApplication::palette().color(habilitado ? QPalette::Base
-                                                                             : QPalette::Window));
-    m_partes.codigo->setPalette(paleta);
+    QList<QWidget *> campos = m_partes.chave;
+    campos.prepend(m_partes.codigo);
+    for (QWidget *campo : std::as_const(campos)) {
+        campo->setEnabled(habilitado);
+        QPalette paleta = campo->palette();
+        paleta.setColor(QPalette::Base, QApplication::palette().color(habilitado ? QPalette::Base
+                                                                                 : QPalette::Window));
+        campo->setPalette(paleta);
+    }
 }
 
 void RegisterForm::HabilitaCodigo()
 {
-    m_partes.codigo->setEnabled(true);
     pintaCodigo(true);
 }
 
 void RegisterForm::DesabilitaCodigo()
 {
-    m_partes.codigo->setEnabled(false);
     pintaCodigo(false);
 }
 
@@ -199,9 +208,14 @@ void RegisterForm::AcompanhaRegistro()
 
 // ---- include, save, cancel, edit, delete ----
 
+QString RegisterForm::ordemCodigo() const
+{
+    return m_partes.ordemCodigo.isEmpty() ? m_partes.campoCodigo : m_partes.ordemCodigo;
+}
+
 void RegisterForm::IncluiRegistro()
 {
-    m_dataset->setIndexFieldNames(m_partes.campoCodigo);
+    m_dataset->setIndexFieldNames(ordemCodigo());
     HabilitaEdicao();
     HabilitaCodigo();
     LimpaEdit();
@@ -229,7 +243,7 @@ QString RegisterForm::codigoDigitado() const
     return CompletaZerosEsquerda(m_partes.larguraCodigo, codigo);
 }
 
-void RegisterForm::GravaRegistro()
+bool RegisterForm::GravaRegistro()
 {
     const bool inclusao = EmInclusao();
     if (m_dataset->state() == Dataset::State::Browse) {
@@ -248,7 +262,19 @@ void RegisterForm::GravaRegistro()
         m_dataset->setFieldValue(m_partes.campoCodigo, m_partes.codigo->text());
     }
     GravaCampos();
+    return AplicaRegistro();
+}
+
+bool RegisterForm::AplicaRegistro()
+{
     m_dataset->postAndApply();
+    return true;
+}
+
+void RegisterForm::RegistroExistente()
+{
+    Mensagem(QStringLiteral("Registro já existente!"), 2);
+    m_partes.codigo->setFocus();
 }
 
 void RegisterForm::CancelaRegistro()
@@ -275,15 +301,19 @@ void RegisterForm::ButGravarClick()
         for (const Verificacao &verificacao : std::as_const(m_verificacoes)) {
             if (verificacao.falta()) {
                 Mensagem(verificacao.mensagem, 2);
-                verificacao.campo->setFocus();
+                if (verificacao.depois)
+                    verificacao.depois();
+                else
+                    verificacao.campo->setFocus();
                 return;
             }
         }
         QString recusa;
+        bool gravado = false;
         {
             CursorOcupado cursor;
             try {
-                GravaRegistro();
+                gravado = GravaRegistro();
             } catch (const DatasetError &erro) {
                 recusa = erro.message();
             }
@@ -291,6 +321,10 @@ void RegisterForm::ButGravarClick()
         if (!recusa.isEmpty()) {
             // Nothing was written; the entry stays on the screen to be corrected.
             Mensagem(QStringLiteral("O registro não foi gravado!\n") + recusa, 1);
+            return;
+        }
+        if (!gravado) {
+            RegistroExistente();
             return;
         }
         HabilitaConsulta();
@@ -386,7 +420,7 @@ void RegisterForm::PreparaAbertura()
 {
     if (m_ordenacao)
         MarcaOrdenacao(0);
-    m_dataset->setIndexFieldNames(m_partes.campoCodigo);
+    m_dataset->setIndexFieldNames(ordemCodigo());
     TotalRegistros = m_dataset->recordCount();
     m_partes.editar->setEnabled(TotalRegistros > 0);
     m_partes.excluir->setEnabled(TotalRegistros > 0);
@@ -442,6 +476,13 @@ bool RegisterForm::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_partes.codigo && event->type() == QEvent::KeyPress
         && m_partes.larguraCodigo > 0 && CodigoKeyPress(static_cast<QKeyEvent *>(event)))
         return true;
+    if (event->type() == QEvent::FocusIn && m_entradas.contains(watched) && !m_fechando
+        && !m_saindo) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            protege(m_entradas.value(watched));
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::FocusOut || !m_saidas.contains(watched) || m_fechando)
         return QWidget::eventFilter(watched, event);
     const auto reason = static_cast<QFocusEvent *>(event)->reason();
@@ -456,7 +497,9 @@ bool RegisterForm::eventFilter(QObject *watched, QEvent *event)
     QCoreApplication::sendEvent(watched, event);
     watched->installEventFilter(this);
     const auto acao = m_saidas.value(watched);
+    m_saindo = true;
     protege(acao);
+    m_saindo = false;
     return true;
 }
 

@@ -38,6 +38,8 @@ public:
     struct Partes {
         Dataset *dataset = nullptr;
         QString campoCodigo;              // the code column, also the order of the openers
+        QString ordemCodigo;              // that order when the key has more columns
+        QList<QWidget *> chave;           // further key fields, on and painted with the code
         int larguraCodigo = 0;            // codes of digits filled with zeros to it and
                                           // proposed by BuscaCodigo; 0: kept as typed,
                                           // none proposed
@@ -71,8 +73,9 @@ public:
     void DesabilitaCodigo();
     void IncluiRegistro();
     // Writes the entry at once. Throws DatasetError when the database refuses it; the
-    // entry and the entry state are then as they were.
-    void GravaRegistro();
+    // entry and the entry state are then as they were. False when the database already
+    // holds the new record: nothing is written.
+    bool GravaRegistro();
     void CancelaRegistro();
 
     bool EmEntrada() const;   // a new or changed record is pending
@@ -104,7 +107,9 @@ protected:
     void configura(const Partes &partes);
     // A save check, run in the order added: when falta() holds, its information message,
     // the focus on campo, and nothing is written.
-    void adicionaVerificacao(std::function<bool()> falta, const QString &mensagem, QWidget *campo);
+    // With depois, that runs after the message instead of the focus move.
+    void adicionaVerificacao(std::function<bool()> falta, const QString &mensagem, QWidget *campo,
+                             std::function<void()> depois = {});
     // The ordering selector: a group box of radio buttons, item i ordering by campos[i]
     // (item 0 is the code). It changes the current record, so it follows Editar/Excluir.
     void defineOrdenacao(QGroupBox *seletor, const QStringList &campos);
@@ -114,6 +119,9 @@ protected:
     // Runs acao when the focus leaves campo for another control of this window (the exit
     // event), after the field has handled its own leaving.
     void aoSairDe(QWidget *campo, std::function<void()> acao);
+    // Runs acao when the focus reaches campo from another control of this window (the enter
+    // event); not when it comes back from a box or from an exit that returned it there.
+    void aoEntrarEm(QWidget *campo, std::function<void()> acao);
     // The exit of a code field that is zero-filled: filled, then "Registro já existente!"
     // and the focus back when the code is taken, else the focus on proximo.
     void SaidaDoCodigo(QWidget *proximo);
@@ -128,6 +136,11 @@ protected:
     // ---- what a window adds to the routines ----
     virtual QString PerguntaExclusao() const = 0;  // the confirmation before a delete
     virtual void GravaCampos() {}                  // plain entry fields into the record
+    // The write of the entry, once its fields are in the record: post, apply, commit.
+    // False when the database already holds the new record (nothing written).
+    virtual bool AplicaRegistro();
+    // Told when the save finds the new record already stored.
+    virtual void RegistroExistente();
     virtual void PreparaInclusao();                // default: propose the next code
     virtual void PreparaEdicao() {}
     virtual bool PodeExcluir() { return true; }    // tells the user itself when not
@@ -142,10 +155,12 @@ private:
         std::function<bool()> falta;
         QString mensagem;
         QWidget *campo;
+        std::function<void()> depois;
     };
 
     void AcompanhaRegistro();
     void pintaCodigo(bool habilitado);
+    QString ordemCodigo() const;
     QString codigoDigitado() const;
 
     Partes m_partes;
@@ -156,6 +171,8 @@ private:
     QButtonGroup *m_ordenacao = nullptr;
     QStringList m_camposOrdenacao;
     QHash<QObject *, std::function<void()>> m_saidas;
+    QHash<QObject *, std::function<void()>> m_entradas;
+    bool m_saindo = false;  // an exit action is running
     QVariant m_chaveEmEdicao;  // the record Editar took, whatever moves the list meanwhile
     bool m_fechando = false;
 };

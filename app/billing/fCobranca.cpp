@@ -1,0 +1,569 @@
+#include "fCobranca.h"
+#include "ui_fCobranca.h"
+
+#include "cursorocupado.h"
+#include "dataset.h"
+#include "dataseterror.h"
+#include "dialogs.h"
+#include "fFunc.h"
+#include "fImprimir.h"
+#include "fMenu.h"
+#include "fTabelas.h"
+#include "fieldbinder.h"
+#include "formkeys.h"
+#include "maiusculas.h"
+#include "novacobranca.h"
+
+#include <QButtonGroup>
+#include <QDate>
+#include <QLineEdit>
+#include <QStyle>
+
+TF_Cobranca *F_Cobranca = nullptr;
+
+namespace {
+
+const QString codCli = QStringLiteral("COD_CLI");
+const QString mes = QStringLiteral("MES");
+const QString ano = QStringLiteral("ANO");
+const QString pagina = QStringLiteral("PAGINA");
+const QString ordemChave = QStringLiteral("COD_CLI;MES;ANO");
+
+// The amounts shown with the browse format or the entry format.
+const char *const valores[] = {"VR_HONO", "VR_XEROXCO", "VR_XEROXAU", "VR_FIRMA", "VR_HISTO1",
+                               "VR_HISTO2", "VR_HISTO3", "VR_HISTO4", "VR_TOTAL", "VR_PAGO"};
+
+} // namespace
+
+TF_Cobranca::TF_Cobranca(QWidget *parent) : RegisterForm(parent), ui(new Ui::F_Cobranca)
+{
+    ui->setupUi(this);
+    F_Cobranca = this;
+
+    Partes partes;
+    partes.dataset = F_Tabelas->TbCobranca;
+    partes.campoCodigo = codCli;
+    partes.ordemCodigo = ordemChave;
+    partes.codigo = ui->EditCOD_CLI;
+    partes.chave = {ui->ComboBoxRAZAOSOC, ui->ComboBoxMES, ui->EditANO};
+    partes.grupoEntrada = ui->PainelEntrada;
+    partes.primeiroCampo = ui->DBEditEMISSAO;
+    partes.grade = ui->DBGrid1;  // every column, titled by the field labels
+    partes.dependentes = {ui->ButLocalizar, ui->ButImprimir, ui->DBNavegador};
+    partes.contextoAjuda = 13;
+    configura(partes);
+    defineOrdenacao(ui->RadioGroupORDEM, {ordemChave, QStringLiteral("COD_CLI;ANO;NMES"),
+                                          QStringLiteral("ANO;NMES;COD_CLI"), pagina});
+
+    auto *campos = new FieldBinder(dataset(), this);
+    const struct { QLineEdit *edit; const char *campo; } ligados[] = {
+        {ui->DBEditEMISSAO, "EMISSAO"},       {ui->DBEditPAGINA, "PAGINA"},
+        {ui->DBEditOBS1, "OBS1"},             {ui->DBEditOBS2, "OBS2"},
+        {ui->DBEditDT_LIQUIDA, "DT_LIQUIDA"}, {ui->DBEditVR_PAGO, "VR_PAGO"},
+        {ui->DBEditVR_HONO, "VR_HONO"},       {ui->DBEditXEROX_CO, "XEROX_CO"},
+        {ui->DBEditVR_XEROXCO, "VR_XEROXCO"}, {ui->DBEditXEROX_AU, "XEROX_AU"},
+        {ui->DBEditVR_XEROXAU, "VR_XEROXAU"}, {ui->DBEditRECONHE1, "RECONHE1"},
+        {ui->DBEditVR_FIRMA, "VR_FIRMA"},     {ui->DBEditHISTORICO1, "HISTORICO1"},
+        {ui->DBEditHISTORICO2, "HISTORICO2"}, {ui->DBEditHISTORICO3, "HISTORICO3"},
+        {ui->DBEditHISTORICO4, "HISTORICO4"}, {ui->DBEditVR_HISTO1, "VR_HISTO1"},
+        {ui->DBEditVR_HISTO2, "VR_HISTO2"},   {ui->DBEditVR_HISTO3, "VR_HISTO3"},
+        {ui->DBEditVR_HISTO4, "VR_HISTO4"},   {ui->DBEditVR_TOTAL, "VR_TOTAL"},
+    };
+    for (const auto &l : ligados)
+        campos->bind(l.edit, QString::fromLatin1(l.campo));
+    ui->EditCOD_CLI->setValidator(new Maiusculas(ui->EditCOD_CLI));
+    ui->EditANO->setValidator(new Maiusculas(ui->EditANO));
+    ui->ComboBoxRAZAOSOC->lineEdit()->setMaxLength(29);
+    ui->ComboBoxMES->lineEdit()->setMaxLength(9);
+    const QList<ComboBoxLista *> historicos = {ui->ComboBoxHISTORICO5, ui->ComboBoxHISTORICO6,
+                                               ui->ComboBoxHISTORICO7, ui->ComboBoxHISTORICO8};
+    const QList<QLineEdit *> codigosHistorico = {ui->DBEditHISTORICO1, ui->DBEditHISTORICO2,
+                                                 ui->DBEditHISTORICO3, ui->DBEditHISTORICO4};
+    for (int n = 0; n < 4; ++n) {
+        historicos[n]->lineEdit()->setMaxLength(23);
+        connect(historicos[n], &ComboBoxLista::abrindo, this, [this, n] { CarregaHistoricos(n); });
+        aoSairDe(codigosHistorico[n], [this, n] { DBEditHISTORICOExit(n); });
+    }
+
+    ui->ButImprimir->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    ui->ButClientes->setIcon(style()->standardIcon(QStyle::SP_DirIcon));
+    ui->ButHistoricos->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+    ui->ButDataPagamento->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
+    ui->ButValorPagamento->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+
+    // The save's checks, in their order.
+    adicionaVerificacao([this] { return ui->EditCOD_CLI->text().isEmpty(); },
+                        QStringLiteral("Necessário informar o Código do Cliente!"), ui->EditCOD_CLI);
+    adicionaVerificacao(
+        [this] {
+            return EmInclusao()
+                && F_Tabelas->TbClientes->lookup(QStringLiteral("CODIGO"), ui->EditCOD_CLI->text(),
+                                                 QStringLiteral("CODIGO")).isNull();
+        },
+        QStringLiteral("Cliente inexistente!"), ui->ComboBoxRAZAOSOC);
+    adicionaVerificacao([this] { return !ValidaMes(ui->ComboBoxMES->currentText()); },
+                        QStringLiteral("Mês incorreto!"), ui->ComboBoxMES);
+    adicionaVerificacao([this] { return ui->EditANO->text().isEmpty(); },
+                        QStringLiteral("Necessário informar o Ano!"), ui->EditANO);
+    adicionaVerificacao([this] { return EmInclusao() && CobrancaExiste(); },
+                        QStringLiteral("Registro já existente!"), ui->EditCOD_CLI, [this] {
+                            CancelaRegistro();
+                            IncluiRegistro();
+                        });
+    adicionaVerificacao([this] { return dataset()->fieldValue(pagina).toString().isEmpty(); },
+                        QStringLiteral("Necessário informar o Número de Página!"), ui->DBEditPAGINA);
+
+    aoSairDe(ui->EditCOD_CLI, [this] { EditCOD_CLIExit(); });
+    aoEntrarEm(ui->ComboBoxMES, [this] { ComboBoxMESEnter(); });
+    aoSairDe(ui->ComboBoxMES, [this] { ComboBoxMESExit(); });
+    aoSairDe(ui->EditANO, [this] { EditANOExit(); });
+    aoEntrarEm(ui->DBEditPAGINA, [this] { DBEditPAGINAEnter(); });
+    aoSairDe(ui->DBEditPAGINA, [this] { DBEditPAGINAExit(); });
+    aoEntrarEm(ui->DBEditVR_HONO, [this] { DBEditVR_HONOEnter(); });
+
+    connect(ui->ComboBoxRAZAOSOC, &ComboBoxLista::abrindo, this, &TF_Cobranca::ComboBoxRAZAOSOCDropDown);
+    connect(ui->ComboBoxRAZAOSOC, &QComboBox::activated, this, &TF_Cobranca::ComboBoxRAZAOSOCClick);
+    connect(ui->ButLocalizar, &QPushButton::clicked, this, &TF_Cobranca::LocalizaCobranca);
+    connect(ui->ButImprimir, &QToolButton::clicked, this, &TF_Cobranca::ButImprimirClick);
+    connect(ui->ButClientes, &QToolButton::clicked, this, &TF_Cobranca::ButClientesClick);
+    connect(ui->ButHistoricos, &QToolButton::clicked, this, &TF_Cobranca::ButHistoricosClick);
+    connect(ui->ButDataPagamento, &QToolButton::clicked, this, &TF_Cobranca::ButDataPagamentoClick);
+    connect(ui->ButValorPagamento, &QToolButton::clicked, this, &TF_Cobranca::ButValorPagamentoClick);
+    connect(ui->DBGrid1, &QTableView::clicked, this, &TF_Cobranca::DBGrid1CellClick);
+
+    auto *navegador = new QButtonGroup(ui->DBNavegador);
+    navegador->addButton(ui->DBNavegadorPrimeiro, 0);
+    navegador->addButton(ui->DBNavegadorAnterior, 1);
+    navegador->addButton(ui->DBNavegadorProximo, 2);
+    navegador->addButton(ui->DBNavegadorUltimo, 3);
+    connect(navegador, &QButtonGroup::idClicked, this, &TF_Cobranca::DBNavegadorClick);
+
+    // F2 searches from either page; Enter on the list goes back to the entry page.
+    teclas().onKey(Qt::Key_F2, [this] { LocalizaCobranca(); });
+    FormKeys &listagem = *FormKeys::attach(ui->TabSheet2);
+    listagem.cancelButton(ui->ButCancelar).helpContext(13).calculator();
+    listagem.onKey(Qt::Key_F2, [this] { LocalizaCobranca(); });
+    for (const int enter : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+        listagem.onKey(enter, [this] {
+            ui->PageControl1->setCurrentWidget(ui->TabSheet1);
+            IgualaEditCobranca();
+        });
+    }
+
+    // The bill filter of the receipt reads this window's key fields.
+    F_Tabelas->RegistraCamposCobranca([this] { return ui->EditCOD_CLI->text(); },
+                                      [this] { return ui->ComboBoxMES->currentText(); },
+                                      [this] { return ui->EditANO->text(); });
+}
+
+TF_Cobranca::~TF_Cobranca()
+{
+    if (F_Tabelas)
+        F_Tabelas->RegistraCamposCobranca({}, {}, {});
+    if (F_Cobranca == this)
+        F_Cobranca = nullptr;
+    delete ui;
+}
+
+void TF_Cobranca::PreparaAbertura()
+{
+    ui->PageControl1->setCurrentWidget(ui->TabSheet1);
+    RegisterForm::PreparaAbertura();
+    HabilitaMascarasCobranca();
+}
+
+// ---- the plain fields ----
+
+void TF_Cobranca::IgualaEdit()
+{
+    Dataset *d = dataset();
+    ui->EditCOD_CLI->setText(d->fieldValue(codCli).toString());
+    ui->ComboBoxRAZAOSOC->setEditText(d->fieldValue(QStringLiteral("RAZAOSOC")).toString());
+    ui->ComboBoxMES->setEditText(d->fieldValue(mes).toString());
+    ui->EditANO->setText(d->fieldValue(ano).toString());
+    ui->ComboBoxHISTORICO5->setEditText(d->fieldValue(QStringLiteral("HISTORICO5")).toString());
+    ui->ComboBoxHISTORICO6->setEditText(d->fieldValue(QStringLiteral("HISTORICO6")).toString());
+    ui->ComboBoxHISTORICO7->setEditText(d->fieldValue(QStringLiteral("HISTORICO7")).toString());
+    ui->ComboBoxHISTORICO8->setEditText(d->fieldValue(QStringLiteral("HISTORICO8")).toString());
+}
+
+void TF_Cobranca::LimpaEdit()
+{
+    ui->EditCOD_CLI->clear();
+    for (QComboBox *c : {static_cast<QComboBox *>(ui->ComboBoxRAZAOSOC), ui->ComboBoxMES,
+                         static_cast<QComboBox *>(ui->ComboBoxHISTORICO5),
+                         static_cast<QComboBox *>(ui->ComboBoxHISTORICO6),
+                         static_cast<QComboBox *>(ui->ComboBoxHISTORICO7),
+                         static_cast<QComboBox *>(ui->ComboBoxHISTORICO8)})
+        c->setEditText(QString());
+    ui->EditANO->clear();
+}
+
+void TF_Cobranca::defineMascara(const QString &formato)
+{
+    for (const char *campo : valores)
+        dataset()->setDisplayFormat(QString::fromLatin1(campo), formato);
+}
+
+void TF_Cobranca::HabilitaMascarasCobranca()
+{
+    defineMascara(QStringLiteral("#,###,##0.00"));
+}
+
+void TF_Cobranca::DesabilitaMascarasCobranca()
+{
+    defineMascara(QStringLiteral("0.00"));
+}
+
+void TF_Cobranca::EstadoConsulta()
+{
+    HabilitaMascarasCobranca();
+}
+
+void TF_Cobranca::EstadoEdicao()
+{
+    // The bill under entry stays current in the key order.
+    MarcaOrdenacao(0);
+    DesabilitaMascarasCobranca();
+}
+
+// ---- include, edit, save, delete ----
+
+void TF_Cobranca::PreparaInclusao()
+{
+    Dataset *d = dataset();
+    d->setIndexFieldNames(pagina);
+    m_paginaProposta.clear();
+    m_maiorConhecido = d->isEmpty() ? QString() : d->value(d->rowCount() - 1, d->fieldIndex(pagina)).toString();
+    QString naoNumerico;
+    try {
+        F_Tabelas->BuscaCodigo(d, pagina, 6);
+        m_paginaProposta = CodigoNovo;
+    } catch (const DatasetError &) {
+        // No number is made up: the user types one.
+        CodigoNovo.clear();
+        naoNumerico = m_maiorConhecido;
+    }
+    d->setIndexFieldNames(ordemChave);
+    d->append();
+    ui->DBEditPAGINA->setText(CodigoNovo);
+    ui->EditCOD_CLI->setFocus();
+    if (!naoNumerico.isEmpty())
+        Mensagem(QStringLiteral("O maior Nº de Recibo gravado (%1) não é um número: o próximo não "
+                                "pode ser proposto. Informe o Nº de Recibo da cobrança.")
+                     .arg(naoNumerico),
+                 2);
+}
+
+void TF_Cobranca::PreparaEdicao()
+{
+    IgualaEditCobranca();
+    dataset()->edit();
+}
+
+void TF_Cobranca::GravaCampos()
+{
+    Dataset *d = dataset();
+    if (EmInclusao()) {
+        d->setFieldValue(mes, ui->ComboBoxMES->currentText());
+        d->setFieldValue(ano, ui->EditANO->text());
+    }
+    d->setFieldValue(QStringLiteral("NMES"), RetornaNumeroMes(ui->ComboBoxMES->currentText()));
+    d->setFieldValue(QStringLiteral("HISTORICO5"), ui->ComboBoxHISTORICO5->currentText());
+    d->setFieldValue(QStringLiteral("HISTORICO6"), ui->ComboBoxHISTORICO6->currentText());
+    d->setFieldValue(QStringLiteral("HISTORICO7"), ui->ComboBoxHISTORICO7->currentText());
+    d->setFieldValue(QStringLiteral("HISTORICO8"), ui->ComboBoxHISTORICO8->currentText());
+}
+
+bool TF_Cobranca::AplicaRegistro()
+{
+    if (!EmInclusao())
+        return RegisterForm::AplicaRegistro();
+    // A new bill: its receipt number, when it is the one proposed, and the test for a bill
+    // of the same key are taken from the database at the write.
+    Dataset *d = dataset();
+    QVariantList linha;
+    for (int f = 0; f < d->storedFieldCount(); ++f)
+        linha.append(d->fieldValue(f));
+    const int campoPagina = d->fieldIndex(pagina);
+    const bool proposta = !m_paginaProposta.isEmpty() && linha.at(campoPagina).toString() == m_paginaProposta;
+    if (proposta)
+        linha[campoPagina] = QVariant(QMetaType(QMetaType::QString));
+    const NovaCobranca::Resultado r = NovaCobranca(F_Tabelas->FDConexao()).grava(linha, m_maiorConhecido);
+    switch (r.situacao) {
+    case NovaCobranca::Situacao::Existente:
+        return false;
+    case NovaCobranca::Situacao::NaoNumerica:
+        throw DatasetError(QStringLiteral("O maior Nº de Recibo gravado (%1) não é um número: o "
+                                          "próximo não pode ser calculado. Informe o Nº de Recibo.")
+                               .arg(r.numero));
+    case NovaCobranca::Situacao::Gravada:
+        break;
+    }
+    linha[campoPagina] = r.numero;
+    d->cancel();
+    d->addStoredRow(linha);
+    d->locate({codCli, mes, ano}, {linha.at(d->fieldIndex(codCli)), linha.at(d->fieldIndex(mes)),
+                                   linha.at(d->fieldIndex(ano))});
+    return true;
+}
+
+void TF_Cobranca::RegistroExistente()
+{
+    // The entry is dropped and a fresh one begins.
+    Mensagem(QStringLiteral("Registro já existente!"), 2);
+    CancelaRegistro();
+    IncluiRegistro();
+}
+
+bool TF_Cobranca::CobrancaExiste() const
+{
+    return F_Tabelas->TbPesqCobranca->locate(
+        {codCli, mes, ano}, {ui->EditCOD_CLI->text(), ui->ComboBoxMES->currentText(), ui->EditANO->text()});
+}
+
+QString TF_Cobranca::PerguntaExclusao() const
+{
+    const Dataset *d = dataset();
+    return QStringLiteral("Confirma a exclusão do Mês de ") + d->fieldValue(mes).toString()
+        + QLatin1Char('/') + d->fieldValue(ano).toString() + QStringLiteral(" do Cliente ")
+        + d->fieldValue(QStringLiteral("RAZAOSOC")).toString() + QLatin1Char('?');
+}
+
+// ---- the field flow ----
+
+void TF_Cobranca::EditCOD_CLIExit()
+{
+    const QString codigo = ui->EditCOD_CLI->text();
+    if (codigo.isEmpty())
+        return;
+    const QVariant razao = F_Tabelas->TbClientes->lookup(QStringLiteral("CODIGO"), codigo,
+                                                         QStringLiteral("RAZAOSOC"));
+    if (F_Tabelas->TbClientes->lookup(QStringLiteral("CODIGO"), codigo, QStringLiteral("CODIGO")).isNull()) {
+        Mensagem(QStringLiteral("Cliente inexistente!"), 2);
+        ui->EditCOD_CLI->setFocus();
+        return;
+    }
+    ui->ComboBoxRAZAOSOC->setEditText(razao.toString());
+}
+
+void TF_Cobranca::ComboBoxRAZAOSOCDropDown()
+{
+    protege([this] {
+        Dataset *clientes = F_Tabelas->TbClientes;
+        const QString texto = ui->ComboBoxRAZAOSOC->currentText();
+        clientes->setIndexFieldNames(QStringLiteral("RAZAOSOC"));
+        clientes->first();
+        QStringList nomes;
+        const int campo = clientes->fieldIndex(QStringLiteral("RAZAOSOC"));
+        for (int linha = 0; linha < clientes->rowCount(); ++linha)
+            nomes.append(clientes->value(linha, campo).toString());
+        ui->ComboBoxRAZAOSOC->clear();
+        ui->ComboBoxRAZAOSOC->addItems(nomes);
+        ui->ComboBoxRAZAOSOC->setEditText(texto);
+    });
+}
+
+void TF_Cobranca::ComboBoxRAZAOSOCClick(int item)
+{
+    const QVariant codigo = F_Tabelas->TbClientes->lookup(
+        QStringLiteral("RAZAOSOC"), ui->ComboBoxRAZAOSOC->itemText(item), QStringLiteral("CODIGO"));
+    if (!codigo.isNull())
+        ui->EditCOD_CLI->setText(codigo.toString());
+}
+
+void TF_Cobranca::ComboBoxMESEnter()
+{
+    ui->ComboBoxMES->setEditText(NomeDoMes(QDate::currentDate().month()));
+}
+
+void TF_Cobranca::ComboBoxMESExit()
+{
+    const QString texto = ui->ComboBoxMES->currentText();
+    if (!texto.isEmpty() && !ValidaMes(texto)) {
+        Mensagem(QStringLiteral("Mês incorreto!"), 2);
+        ui->ComboBoxMES->setFocus();
+    }
+    ui->EditANO->setText(QString::number(QDate::currentDate().year()).rightJustified(4, QLatin1Char('0')));
+}
+
+void TF_Cobranca::EditANOExit()
+{
+    if (ui->EditANO->text().isEmpty())
+        return;
+    ui->EditANO->setText(CompletaZerosEsquerda(4, ui->EditANO->text()));
+    if (CobrancaExiste())
+        RegistroExistente();
+}
+
+void TF_Cobranca::DBEditPAGINAEnter()
+{
+    if (EmEntrada() && dataset()->fieldValue(pagina).toString().isEmpty())
+        ui->DBEditPAGINA->setText(CodigoNovo);
+}
+
+void TF_Cobranca::DBEditPAGINAExit()
+{
+    const QString numero = CompletaZerosEsquerda(6, ui->DBEditPAGINA->text());
+    ui->DBEditPAGINA->setText(numero);
+    if (EmEntrada() && dataset()->fieldValue(pagina).toString() != numero)
+        dataset()->setFieldValue(pagina, numero);
+}
+
+void TF_Cobranca::DBEditVR_HONOEnter()
+{
+    if (!EmEntrada() || !dataset()->fieldValue(QStringLiteral("VR_HONO")).isNull())
+        return;
+    Dataset *clientes = F_Tabelas->TbClientes;
+    const QString codigo = ui->EditCOD_CLI->text();
+    if (clientes->lookup(QStringLiteral("CODIGO"), codigo, QStringLiteral("CODIGO")).isNull())
+        return;
+    // The client's fee through its fee code; none is a fee of 0.
+    const QString aluguel = clientes->lookup(QStringLiteral("CODIGO"), codigo, QStringLiteral("ALUGUEL")).toString();
+    const QVariant honorario = F_Tabelas->TbValores->lookup(QStringLiteral("CODIGO_HO"), aluguel,
+                                                            QStringLiteral("VR_HONORA"));
+    dataset()->setFieldValue(QStringLiteral("VR_HONO"), honorario.isNull() ? 0.0 : honorario.toDouble());
+}
+
+void TF_Cobranca::DBEditHISTORICOExit(int item)
+{
+    const QLineEdit *codigos[] = {ui->DBEditHISTORICO1, ui->DBEditHISTORICO2, ui->DBEditHISTORICO3,
+                                  ui->DBEditHISTORICO4};
+    ComboBoxLista *descricoes[] = {ui->ComboBoxHISTORICO5, ui->ComboBoxHISTORICO6,
+                                   ui->ComboBoxHISTORICO7, ui->ComboBoxHISTORICO8};
+    const QString codigo = codigos[item]->text();
+    if (codigo.isEmpty())
+        return;
+    const QVariant historico = F_Tabelas->TbHistoric->lookup(QStringLiteral("CODIGO_HIS"), codigo,
+                                                             QStringLiteral("HISTORICO"));
+    if (!historico.isNull())
+        descricoes[item]->setEditText(historico.toString());
+}
+
+void TF_Cobranca::CarregaHistoricos(int item)
+{
+    protege([this, item] {
+        ComboBoxLista *descricoes[] = {ui->ComboBoxHISTORICO5, ui->ComboBoxHISTORICO6,
+                                       ui->ComboBoxHISTORICO7, ui->ComboBoxHISTORICO8};
+        ComboBoxLista *lista = descricoes[item];
+        Dataset *historicos = F_Tabelas->TbHistoric;
+        const QString texto = lista->currentText();
+        historicos->setIndexFieldNames(QStringLiteral("HISTORICO"));
+        historicos->first();
+        QStringList nomes;
+        const int campo = historicos->fieldIndex(QStringLiteral("HISTORICO"));
+        for (int linha = 0; linha < historicos->rowCount(); ++linha)
+            nomes.append(historicos->value(linha, campo).toString());
+        lista->clear();
+        lista->addItems(nomes);
+        lista->setEditText(texto);
+    });
+}
+
+// ---- payment ----
+
+void TF_Cobranca::ButDataPagamentoClick()
+{
+    protege([this] { dataset()->setFieldValue(QStringLiteral("DT_LIQUIDA"), QDate::currentDate()); });
+}
+
+void TF_Cobranca::ButValorPagamentoClick()
+{
+    protege([this] {
+        dataset()->setFieldValue(QStringLiteral("VR_PAGO"), dataset()->fieldValue(QStringLiteral("VR_TOTAL")));
+    });
+}
+
+// ---- search, list, navigator ----
+
+void TF_Cobranca::LocalizaCobranca()
+{
+    // A bill being entered is neither left unsaved nor moved from.
+    if (EmEntrada())
+        return;
+    protege([this] {
+        SenhaDigitada.clear();
+        QString pergunta;
+        switch (ordenacao()) {
+        case 2: pergunta = QStringLiteral("Ano:"); break;
+        case 3: pergunta = QStringLiteral("Nº de Página:"); break;
+        default: pergunta = QStringLiteral("Código do Cliente:"); break;
+        }
+        const std::optional<QString> resposta =
+            Dialogs::current().inputText(QStringLiteral("Informe"), pergunta, SenhaDigitada);
+        if (resposta) {
+            SenhaDigitada = *resposta;
+            dataset()->findNearest(SenhaDigitada);
+        }
+        IgualaEditCobranca();
+    });
+}
+
+void TF_Cobranca::DBNavegadorClick(int botao)
+{
+    Dataset *cobranca = dataset();
+    switch (botao) {
+    case 0: cobranca->first(); break;
+    case 1: cobranca->prior(); break;
+    case 2: cobranca->next(); break;
+    case 3: cobranca->last(); break;
+    }
+    IgualaEditCobranca();
+}
+
+void TF_Cobranca::DBGrid1CellClick()
+{
+    ui->PageControl1->setCurrentWidget(ui->TabSheet1);
+    if (!EmEntrada())
+        IgualaEditCobranca();
+}
+
+// ---- other windows ----
+
+void TF_Cobranca::ButClientesClick()
+{
+    if (F_Menu)
+        F_Menu->Clientes2Click();
+}
+
+void TF_Cobranca::ButHistoricosClick()
+{
+    if (F_Menu)
+        F_Menu->Histricos1Click();
+}
+
+void TF_Cobranca::ButImprimirClick()
+{
+    protege([this] {
+        ModoFiltro = QStringLiteral("F_Cobranca");
+        {
+            CursorOcupado cursor;
+            Dataset *consulta = F_Tabelas->QrCobranca;
+            try {
+                consulta->close();
+                consulta->setSql(QStringLiteral("SELECT * FROM COBRANCA WHERE ANO = :ANO AND MES = :MES"
+                                                " AND COD_CLI = :COD_CLI"),
+                                 {{ano, ui->EditANO->text()},
+                                  {mes, ui->ComboBoxMES->currentText()},
+                                  {codCli, ui->EditCOD_CLI->text()}});
+                consulta->open();
+            } catch (const DatasetError &erro) {
+                Mensagem(QStringLiteral("Não possível selecionar os registros! ") + erro.message(), 2);
+            }
+        }
+        try {
+            ImprimeReciboCobranca(Confirma(QStringLiteral("Deseja imprimir dois recibos por folha? "
+                                                          "Sim = 2 por folha, Não = 4 por folha."),
+                                           2));
+        } catch (...) {
+            ModoFiltro.clear();
+            throw;
+        }
+        ModoFiltro.clear();
+    });
+}
+
+void TF_Cobranca::ImprimeReciboCobranca(bool doisPorFolha)
+{
+    TF_Imprimir::Instancia()->ImprimeRecibos(doisPorFolha, Relatorio::Dispositivo::Tela);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "registerform.h"
+
+namespace Ui {
+class F_Cobranca;
+}
+
+// The billing entry window: the monthly bills of COBRANCA one by one, through TbCobranca.
+// It follows the register pattern with a key of three plain fields (client code, month,
+// year) that are enabled only while a new bill is entered; the other fields are bound to
+// the bill. A new bill is written with the receipt number and the test for an existing bill
+// read from the database at the write, so that two users never take the same number.
+class TF_Cobranca : public RegisterForm
+{
+    Q_OBJECT
+
+public:
+    explicit TF_Cobranca(QWidget *parent = nullptr);
+    ~TF_Cobranca() override;
+
+    void IgualaEdit() override;
+    void LimpaEdit() override;
+    void IgualaEditCobranca() { IgualaEdit(); }
+    void HabilitaMascarasCobranca();
+    void DesabilitaMascarasCobranca();
+    // First page, key order on its first item, then what every opening does.
+    void PreparaAbertura() override;
+
+public slots:
+    void LocalizaCobranca();
+    void ButImprimirClick();
+    void ButClientesClick();
+    void ButHistoricosClick();
+    void ButDataPagamentoClick();
+    void ButValorPagamentoClick();
+    void EditCOD_CLIExit();
+    void ComboBoxRAZAOSOCDropDown();
+    void ComboBoxRAZAOSOCClick(int item);
+    void ComboBoxMESEnter();
+    void ComboBoxMESExit();
+    void EditANOExit();
+    void DBEditPAGINAEnter();
+    void DBEditPAGINAExit();
+    void DBEditVR_HONOEnter();
+    void DBEditHISTORICOExit(int item);
+    void CarregaHistoricos(int item);
+    void DBNavegadorClick(int botao);
+    void DBGrid1CellClick();
+
+protected:
+    QString PerguntaExclusao() const override;
+    void GravaCampos() override;
+    bool AplicaRegistro() override;
+    void RegistroExistente() override;
+    void PreparaInclusao() override;
+    void PreparaEdicao() override;
+    void EstadoConsulta() override;
+    void EstadoEdicao() override;
+
+private:
+    // The receipt of the current bill, two or four to a sheet, on the screen.
+    void ImprimeReciboCobranca(bool doisPorFolha);
+    bool CobrancaExiste() const;
+    void defineMascara(const QString &formato);
+
+    Ui::F_Cobranca *ui;
+    QString m_paginaProposta;  // the number Incluir proposed; taken afresh at the write
+    QString m_maiorConhecido;  // the highest receipt number held when Incluir ran
+};
+
+extern TF_Cobranca *F_Cobranca;

@@ -1,0 +1,401 @@
+#include "fEmissao.h"
+#include "ui_fEmissao.h"
+
+#include "cursorocupado.h"
+#include "dataset.h"
+#include "dataseterror.h"
+#include "fFunc.h"
+#include "fTabelas.h"
+#include "formatovalor.h"
+#include "formkeys.h"
+#include "novacobranca.h"
+#include "platform.h"
+#include "saidadecampo.h"
+#include "schema.h"
+
+#include <QCloseEvent>
+#include <QDate>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QWindow>
+
+TF_Emissao *F_Emissao = nullptr;
+
+namespace {
+const QString pagina = QStringLiteral("PAGINA");
+const QString formatoValor = QStringLiteral("#,###,##0.00");
+} // namespace
+
+TF_Emissao::TF_Emissao(QWidget *mainWindow) : QWidget(nullptr, Qt::Dialog), ui(new Ui::F_Emissao), m_menu(mainWindow)
+{
+    ui->setupUi(this);
+    F_Emissao = this;
+    // A window of its own beside the main window, which it disables: as its child it would
+    // be disabled with it.
+    setFixedSize(size());
+    if (m_menu) {
+        winId();
+        m_menu->winId();
+        windowHandle()->setTransientParent(m_menu->windowHandle());
+        connect(m_menu, &QObject::destroyed, this, [this] { delete this; });
+    }
+
+    FormKeys::attach(this)->enterAsTab().cancelButton(ui->ButCancelar).helpContext(14).calculator();
+    SaidaDeCampo::instala(this, ui->ComboBoxMES, [this] { ComboBoxMESExit(); });
+    ui->EditANO->installEventFilter(this);
+    ui->ComboBoxMES->setCurrentIndex(-1);
+
+    connect(ui->ButEmitir, &QPushButton::clicked, this, &TF_Emissao::ButEmitirClick);
+    connect(ui->ButCancelar, &QPushButton::clicked, this, &TF_Emissao::ButCancelarClick);
+    connect(ui->ButExcluir, &QPushButton::clicked, this, &TF_Emissao::ButExcluirClick);
+    connect(ui->ButFechar, &QPushButton::clicked, this, &TF_Emissao::ButFecharClick);
+    connect(ui->CheckBoxPAGAS, &QCheckBox::clicked, this, &TF_Emissao::CheckBoxPAGASClick);
+}
+
+TF_Emissao::~TF_Emissao()
+{
+    if (F_Emissao == this)
+        F_Emissao = nullptr;
+    delete ui;
+}
+
+// ---- the window ----
+
+void TF_Emissao::showEvent(QShowEvent *event)
+{
+    // No window's bill filter is in force while the whole month is worked on.
+    m_emissaoAtiva = false;
+    ModoFiltro.clear();
+    desabilitaMenu(true);
+    QWidget::showEvent(event);
+}
+
+void TF_Emissao::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        desabilitaMenu(true);
+    QWidget::changeEvent(event);
+}
+
+void TF_Emissao::closeEvent(QCloseEvent *event)
+{
+    // A run under way ends by its stop request, not by closing the window under it.
+    if (m_emissaoAtiva) {
+        event->ignore();
+        return;
+    }
+    desabilitaMenu(false);
+    event->accept();  // hidden, kept with what it shows
+}
+
+void TF_Emissao::desabilitaMenu(bool desabilitado)
+{
+    if (m_menu)
+        m_menu->setEnabled(!desabilitado);
+}
+
+bool TF_Emissao::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->EditANO) {
+        if (event->type() == QEvent::FocusIn && ui->EditANO->text().isEmpty())
+            ui->EditANO->setText(QString::number(QDate::currentDate().year()).rightJustified(4, QLatin1Char('0')));
+        if (event->type() == QEvent::KeyPress) {
+            // Only digits and Backspace reach the year; other characters beep.
+            const auto *tecla = static_cast<QKeyEvent *>(event);
+            const QString texto = tecla->text();
+            const bool caractere = !texto.isEmpty() && texto.at(0).isPrint();
+            if (caractere && !(texto.size() == 1 && texto.at(0) >= QLatin1Char('0') && texto.at(0) <= QLatin1Char('9'))) {
+                Platform::current().beep();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TF_Emissao::CheckBoxPAGASClick()
+{
+    ui->CheckBoxPAGAS->setText(ui->CheckBoxPAGAS->isChecked()
+                                   ? QStringLiteral("Excluir somente as cobranças pagas")
+                                   : QStringLiteral("Excluir as cobranças pagas e não pagas"));
+}
+
+void TF_Emissao::ComboBoxMESExit()
+{
+    const QString mes = ui->ComboBoxMES->currentText();
+    if (!mes.isEmpty() && !ValidaMes(mes)) {
+        Mensagem(QStringLiteral("Mês incorreto!"), 1);
+        ui->ComboBoxMES->setFocus();
+    }
+}
+
+void TF_Emissao::ButFecharClick()
+{
+    close();
+}
+
+void TF_Emissao::LimpaEmissao()
+{
+    ui->ComboBoxMES->setCurrentIndex(-1);
+    ui->ComboBoxMES->setEditText(QString());
+    ui->EditANO->clear();
+    ui->MemoOCORRENCIA->clear();
+    ui->Gauge1->setValue(ui->Gauge1->minimum());
+    ui->LabelMENS->clear();
+}
+
+void TF_Emissao::ocorrencia(const QString &linha)
+{
+    ui->MemoOCORRENCIA->appendPlainText(linha);
+}
+
+bool TF_Emissao::faltaMesOuAno(const QString &finalidade, int tipoMesIncorreto)
+{
+    if (ui->ComboBoxMES->currentText().isEmpty()) {
+        Mensagem(QStringLiteral("Necessário informar o mês para %1!").arg(finalidade), 2);
+        ui->ComboBoxMES->setFocus();
+        return true;
+    }
+    if (ui->EditANO->text().isEmpty()) {
+        Mensagem(QStringLiteral("Necessário informar o ano para %1!").arg(finalidade), 2);
+        ui->EditANO->setFocus();
+        return true;
+    }
+    if (!ValidaMes(ui->ComboBoxMES->currentText())) {
+        Mensagem(QStringLiteral("Mês incorreto!"), tipoMesIncorreto);
+        ui->ComboBoxMES->setFocus();
+        return true;
+    }
+    return false;
+}
+
+// ---- issuance ----
+
+void TF_Emissao::ButEmitirClick()
+{
+    if (m_emissaoAtiva || faltaMesOuAno(QStringLiteral("cobrança"), 1))
+        return;
+    m_mes = ui->ComboBoxMES->currentText();
+    m_ano = ui->EditANO->text();
+    if (!Confirma(QStringLiteral("Confirma a emissão geral da cobrança do mês de ") + m_mes
+                      + QStringLiteral(" e ano de ") + m_ano + QLatin1Char('?'),
+                  2))
+        return;
+
+    m_emissaoAtiva = true;
+    ui->MemoOCORRENCIA->clear();
+    ui->ButEmitir->setEnabled(false);
+    // Only the stop request acts while a run goes on.
+    ui->ButExcluir->setEnabled(false);
+    ui->ButFechar->setEnabled(false);
+    m_totalOcorrencias = 0;
+
+    // Where the next receipt number is searched from: the highest one held here.
+    Dataset *pesquisa = F_Tabelas->TbPesqCobranca;
+    const QString ordem = pesquisa->indexFieldNames();
+    pesquisa->setIndexFieldNames(pagina);
+    m_maiorNumero = pesquisa->isEmpty() ? QString()
+                                        : pesquisa->value(pesquisa->rowCount() - 1, pesquisa->fieldIndex(pagina)).toString();
+    pesquisa->setIndexFieldNames(ordem);
+
+    Dataset *clientes = F_Tabelas->TbClientes;
+    clientes->first();
+    const int total = clientes->rowCount();
+    ui->Gauge1->setRange(0, total);
+    ui->Gauge1->setValue(0);
+    bool completa = true;
+    for (int i = 0; i < total; ++i) {
+        // The user's input between two clients: the stop request among it.
+        QCoreApplication::processEvents();
+        if (!m_emissaoAtiva) {
+            completa = false;
+            break;
+        }
+        if (!EmiteCobrancaCliente(i)) {
+            completa = false;
+            break;
+        }
+        ui->Gauge1->setValue(i + 1);
+    }
+    if (completa) {
+        try {
+            releCobrancas();
+        } catch (const DatasetError &erro) {
+            Mensagem(erro.message(), 1);
+        }
+        ui->LabelMENS->setText(QStringLiteral("=> Total de Clientes pesquisados: %1       => Total de Emissões: %2")
+                                   .arg(total)
+                                   .arg(total - m_totalOcorrencias));
+        ocorrencia(QStringLiteral(" "));
+        ocorrencia(QStringLiteral("Total de Ocorrências: %1").arg(m_totalOcorrencias));
+        ocorrencia(QStringLiteral(" "));
+        if (m_totalOcorrencias > 0)
+            ocorrencia(QStringLiteral("Obs.: Os clientes acima relacionados já possuem cobrança "
+                                      "emitida para o mês e o ano informado."));
+    }
+    ui->ButEmitir->setEnabled(true);
+    ui->ButExcluir->setEnabled(true);
+    ui->ButFechar->setEnabled(true);
+    m_emissaoAtiva = false;
+}
+
+bool TF_Emissao::EmiteCobrancaCliente(int cliente)
+{
+    Dataset *clientes = F_Tabelas->TbClientes;
+    const QString codigo = clientes->value(cliente, clientes->fieldIndex(QStringLiteral("CODIGO"))).toString();
+    const QString razao = clientes->value(cliente, clientes->fieldIndex(QStringLiteral("RAZAOSOC"))).toString();
+    const double honorario = clientes->value(cliente, clientes->fieldIndex(QStringLiteral("VR_HONORA"))).toDouble();
+
+    Dataset *cobranca = F_Tabelas->TbCobranca;
+    QVariantList linha(cobranca->storedFieldCount());
+    const auto poe = [&](const char *campo, const QVariant &valor) {
+        linha[cobranca->fieldIndex(QString::fromLatin1(campo))] = valor;
+    };
+    poe("COD_CLI", codigo);
+    poe("MES", m_mes);
+    poe("ANO", m_ano);  // as typed: the issuance does not fill the year with zeros
+    poe("NMES", RetornaNumeroMes(m_mes));
+    poe("EMISSAO", QDate::currentDate());
+    poe("PAGINA", QVariant(QMetaType(QMetaType::QString)));  // the next one, at the write
+    poe("VR_HONO", honorario);
+
+    NovaCobranca::Resultado r;
+    try {
+        r = NovaCobranca(F_Tabelas->FDConexao()).grava(linha, m_maiorNumero);
+    } catch (const DatasetError &erro) {
+        Mensagem(QStringLiteral("Emissão suspensa! Problemas na gravação de registro no arquivo de "
+                                "Cobrança.\n")
+                     + erro.message(),
+                 1);
+        m_emissaoAtiva = false;
+        return false;
+    }
+    switch (r.situacao) {
+    case NovaCobranca::Situacao::Existente:
+        ++m_totalOcorrencias;
+        ocorrencia(QStringLiteral("%1 => %2 - %3          => Valor: %4")
+                       .arg(m_totalOcorrencias)
+                       .arg(codigo, razao, FormataValor(r.valor.toDouble(), formatoValor)));
+        return true;
+    case NovaCobranca::Situacao::NaoNumerica:
+        Mensagem(QStringLiteral("Emissão suspensa! O maior Nº de Recibo gravado (%1) não é um número: "
+                                "o próximo não pode ser calculado.")
+                     .arg(r.numero),
+                 1);
+        m_emissaoAtiva = false;
+        return false;
+    case NovaCobranca::Situacao::Gravada:
+        break;
+    }
+    linha[cobranca->fieldIndex(pagina)] = r.numero;
+    cobranca->addStoredRow(linha);  // also into the search view
+    if (r.numero > m_maiorNumero)
+        m_maiorNumero = r.numero;
+    return true;
+}
+
+void TF_Emissao::releCobrancas()
+{
+    F_Tabelas->TbCobranca->refresh();
+    Dataset *pesquisa = F_Tabelas->TbPesqCobranca;
+    pesquisa->close();
+    pesquisa->openWithRowsOf(*F_Tabelas->TbCobranca);
+}
+
+void TF_Emissao::ButCancelarClick()
+{
+    if (m_emissaoAtiva) {
+        if (!Confirma(QStringLiteral("Confirma a suspensão da emissão de cobrança?"), 2))
+            return;
+        m_emissaoAtiva = false;
+    }
+    LimpaEmissao();
+    ui->EditANO->setFocus();
+}
+
+// ---- deletion ----
+
+QString TF_Emissao::selecao(const QString &inicio) const
+{
+    return inicio + QStringLiteral(" WHERE ANO = :ANO AND MES = :MES")
+        + (ui->CheckBoxPAGAS->isChecked() ? QStringLiteral(" AND DT_LIQUIDA IS NOT NULL") : QString());
+}
+
+QVariantMap TF_Emissao::parametros() const
+{
+    return {{QStringLiteral("ANO"), ui->EditANO->text()}, {QStringLiteral("MES"), ui->ComboBoxMES->currentText()}};
+}
+
+void TF_Emissao::ButExcluirClick()
+{
+    if (m_emissaoAtiva || faltaMesOuAno(QStringLiteral("exclusão"), 2))
+        return;
+    if (!Confirma(QStringLiteral("Confirma a exclusão geral da cobrança do mês de ")
+                      + ui->ComboBoxMES->currentText() + QStringLiteral(" e ano de ") + ui->EditANO->text()
+                      + QLatin1Char('?'),
+                  2))
+        return;
+    SelecionaCobrancasExclusao();
+    ExcluiCobrancasMes();
+}
+
+void TF_Emissao::SelecionaCobrancasExclusao()
+{
+    QString falha;
+    {
+        CursorOcupado cursor;
+        m_totalOcorrencias = 0;
+        ui->Gauge1->setValue(ui->Gauge1->minimum());
+        ui->LabelMENS->clear();
+        ui->MemoOCORRENCIA->clear();
+        try {
+            Dataset *consulta = F_Tabelas->QrCobranca;
+            consulta->close();
+            consulta->setSql(selecao(QStringLiteral("SELECT * FROM COBRANCA")), parametros());
+            consulta->open();
+            const int total = consulta->rowCount();
+            ui->Gauge1->setRange(0, total);
+            const int codCli = consulta->fieldIndex(QStringLiteral("COD_CLI"));
+            const int razao = consulta->fieldIndex(QStringLiteral("RAZAOSOC"));
+            const int mes = consulta->fieldIndex(QStringLiteral("MES"));
+            const int ano = consulta->fieldIndex(QStringLiteral("ANO"));
+            const int valor = consulta->fieldIndex(QStringLiteral("VR_TOTAL"));
+            for (int i = 0; i < total; ++i) {
+                ++m_totalOcorrencias;
+                ocorrencia(QStringLiteral("%1 => %2 - %3 => %4/%5         => Valor: %6")
+                               .arg(m_totalOcorrencias)
+                               .arg(consulta->value(i, codCli).toString(), consulta->value(i, razao).toString(),
+                                    consulta->value(i, mes).toString(), consulta->value(i, ano).toString(),
+                                    FormataValor(consulta->value(i, valor).toDouble(), formatoValor)));
+                ui->Gauge1->setValue(i + 1);
+            }
+            releCobrancas();
+            ui->LabelMENS->setText(QStringLiteral("=> Total de cobranças selecionadas para exclusão: %1")
+                                       .arg(m_totalOcorrencias));
+        } catch (const DatasetError &erro) {
+            falha = erro.message();
+        }
+    }
+    if (!falha.isEmpty())
+        Mensagem(QStringLiteral("Não possível selecionar os registros! ") + falha, 2);
+}
+
+void TF_Emissao::ExcluiCobrancasMes()
+{
+    QString falha;
+    {
+        CursorOcupado cursor;
+        try {
+            // One statement: every selected bill goes, or none.
+            Dataset *consulta = F_Tabelas->QrCobranca;
+            consulta->close();
+            consulta->setSql(selecao(QStringLiteral("DELETE FROM COBRANCA")), parametros());
+            consulta->execute();
+            releCobrancas();
+        } catch (const DatasetError &erro) {
+            falha = erro.message();
+        }
+    }
+    if (!falha.isEmpty())
+        Mensagem(QStringLiteral("Não foi possível concluir o processo de exclusão de registros! ") + falha, 2);
+}

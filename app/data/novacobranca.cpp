@@ -1,0 +1,264 @@
+#include "novacobranca.h"
+
+#include "dataseterror.h"
+#include "schema.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QThread>
+
+namespace {
+
+// The SQL type of a column of COBRANCA, for the statement's parameters.
+QString tipo(const FieldDef &campo)
+{
+    switch (campo.kind) {
+    case FieldDef::Kind::Money:
+        return QStringLiteral("DOUBLE PRECISION");
+    case FieldDef::Kind::Date:
+        return QStringLiteral("DATE");
+    default:
+        return QStringLiteral("VARCHAR(%1)").arg(campo.size);
+    }
+}
+
+QString montaComando()
+{
+    const QList<FieldDef> campos = Schema::fields(QStringLiteral("COBRANCA"));
+    QStringList parametros;
+    QStringList colunas;
+    QStringList valores;
+    for (const FieldDef &campo : campos) {
+        parametros.append(QStringLiteral("P_%1 %2 = ?").arg(campo.name, tipo(campo)));
+        colunas.append(campo.name);
+        valores.append(QStringLiteral(":P_") + campo.name);
+    }
+    parametros.append(QStringLiteral("CONHECIDO VARCHAR(6) = ?"));
+
+    // The highest bill is the first in receipt-number order, ties taken by the key so that
+    // every writer picks the same row. Searched from the highest number this program knows
+    // (an index range of a row or two); over the whole table only when none is left there.
+    const QString maior = QStringLiteral(
+        "SELECT FIRST 1 COD_CLI, MES, ANO, PAGINA FROM COBRANCA %1"
+        " ORDER BY PAGINA DESC NULLS LAST, COD_CLI DESC, MES DESC, ANO DESC"
+        " INTO :C, :M, :A, :MAIOR;");
+    return QStringLiteral("EXECUTE BLOCK (") + parametros.join(QStringLiteral(", "))
+        + QStringLiteral(
+              ")\nRETURNS (SITUACAO INTEGER, NUMERO VARCHAR(20), VALOR DOUBLE PRECISION)\n"
+              "AS\n"
+              "DECLARE C VARCHAR(3); DECLARE M VARCHAR(9); DECLARE A VARCHAR(4);\n"
+              "DECLARE MAIOR VARCHAR(6); DECLARE X VARCHAR(3); DECLARE N BIGINT;\n"
+              "BEGIN\n"
+              "  C = NULL;\n")
+        + QStringLiteral("  IF (CONHECIDO IS NOT NULL) THEN ")
+        + maior.arg(QStringLiteral("WHERE PAGINA >= :CONHECIDO")) + QStringLiteral("\n")
+        + QStringLiteral("  IF (C IS NULL) THEN ") + maior.arg(QString()) + QStringLiteral("\n")
+        + QStringLiteral(
+              // The lock every new bill takes: the highest bill's row, or, with no bill at
+              // all, the rows of the clients (a bill needs a client). A writer holding it
+              // makes the others wait; they then fail with an update conflict and run again.
+              "  IF (C IS NOT NULL) THEN\n"
+              "    SELECT COD_CLI FROM COBRANCA WHERE COD_CLI = :C AND MES = :M AND ANO = :A\n"
+              "      WITH LOCK INTO :X;\n"
+              "  ELSE\n"
+              "    FOR SELECT CODIGO FROM CLIENTES WITH LOCK INTO :X DO X = NULL;\n"
+              "  SELECT VR_HONO, PAGINA FROM COBRANCA\n"
+              "    WHERE COD_CLI = :P_COD_CLI AND MES = :P_MES AND ANO = :P_ANO\n"
+              "    INTO :VALOR, :NUMERO;\n"
+              "  IF (ROW_COUNT > 0) THEN BEGIN SITUACAO = 1; SUSPEND; EXIT; END\n"
+              "  IF (P_PAGINA IS NULL) THEN BEGIN\n"
+              "    IF (MAIOR IS NULL OR MAIOR = '') THEN N = 0;\n"
+              "    ELSE IF (MAIOR SIMILAR TO '[0-9]+') THEN N = CAST(MAIOR AS BIGINT);\n"
+              "    ELSE BEGIN SITUACAO = 2; NUMERO = MAIOR; SUSPEND; EXIT; END\n"
+              "    NUMERO = CAST(N + 1 AS VARCHAR(20));\n"
+              "    IF (CHAR_LENGTH(NUMERO) < 6) THEN NUMERO = LPAD(NUMERO, 6, '0');\n"
+              // A number wider than the column is refused by the database, not cut.
+              "    P_PAGINA = NUMERO;\n"
+              "  END ELSE NUMERO = P_PAGINA;\n")
+        + QStringLiteral("  INSERT INTO COBRANCA (") + colunas.join(QStringLiteral(", "))
+        + QStringLiteral(") VALUES (") + valores.join(QStringLiteral(", "))
+        + QStringLiteral(");\n  SITUACAO = 0;\n  SUSPEND;\nEND");
+}
+
+// Another write held the lock and has committed: this one runs again and sees it.
+bool conflito(const QSqlError &erro)
+{
+    return erro.nativeErrorCode() == QLatin1String("-913")
+        || erro.databaseText().contains(QLatin1String("update conflicts"), Qt::CaseInsensitive)
+        || erro.databaseText().contains(QLatin1String("deadlock"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+NovaCobranca::NovaCobranca(const QSqlDatabase &conexao) : m_conexao(conexao) {}
+
+QString NovaCobranca::comando()
+{
+    static const QString texto = montaComando();
+    return texto;
+}
+
+NovaCobranca::Resultado NovaCobranca::grava(QVariantList valores, const QString &maiorConhecido)
+{
+    if (const std::optional<Resultado> r = gravaConhecido(valores, maiorConhecido))
+        return *r;
+    return gravaBloco(std::move(valores), maiorConhecido);
+}
+
+namespace {
+
+// One statement of the common case, kept prepared: the highest bill this program knows is
+// locked (a no-op update of its row) and the new bill inserted unless its key or a higher
+// number is stored, in the statement's own transaction.
+QString comandoTravaEInsere()
+{
+    const QList<FieldDef> campos = Schema::fields(QStringLiteral("COBRANCA"));
+    QStringList colunas;
+    QStringList daTabela;
+    QStringList novos;
+    QStringList origem;
+    for (const FieldDef &campo : campos) {
+        colunas.append(campo.name);
+        daTabela.append(QStringLiteral("CAST(NULL AS %1)").arg(tipo(campo)));
+        novos.append(QStringLiteral("CAST(? AS %1)").arg(tipo(campo)));
+        origem.append(QStringLiteral("S.") + campo.name);
+    }
+    daTabela[0] = QStringLiteral("C.COD_CLI");
+    daTabela[1] = QStringLiteral("C.MES");
+    daTabela[2] = QStringLiteral("C.ANO");
+    QStringList nomes;
+    for (int i = 0; i < colunas.size(); ++i)
+        nomes.append(daTabela[i] + QLatin1Char(' ') + colunas[i]);
+    return QStringLiteral(
+               "MERGE INTO COBRANCA T USING ("
+               "SELECT %1 FROM COBRANCA C WHERE C.PAGINA = ? "
+               "UNION ALL SELECT %2 FROM RDB$DATABASE"
+               " WHERE EXISTS (SELECT 1 FROM COBRANCA WHERE PAGINA = ?)"
+               " AND NOT EXISTS (SELECT 1 FROM COBRANCA WHERE COD_CLI = ? AND MES = ? AND ANO = ?)"
+               " AND NOT EXISTS (SELECT 1 FROM COBRANCA WHERE PAGINA > ?)) S"
+               " ON T.COD_CLI = S.COD_CLI AND T.MES = S.MES AND T.ANO = S.ANO"
+               " WHEN MATCHED THEN UPDATE SET PAGINA = T.PAGINA"
+               " WHEN NOT MATCHED THEN INSERT (%3) VALUES (%4)")
+        .arg(nomes.join(QStringLiteral(", ")), novos.join(QStringLiteral(", ")),
+             colunas.join(QStringLiteral(", ")), origem.join(QStringLiteral(", ")));
+}
+
+// The statement kept prepared, per connection (name and database).
+struct Preparados
+{
+    QMutex trava;
+    QHash<QString, QSqlQuery> porConexao;
+};
+
+Preparados &preparados()
+{
+    static Preparados p;
+    return p;
+}
+
+} // namespace
+
+void NovaCobranca::esquece(const QString &nomeDaConexao)
+{
+    Preparados &p = preparados();
+    QMutexLocker travado(&p.trava);
+    const QString prefixo = nomeDaConexao + QLatin1Char('/');
+    for (auto it = p.porConexao.begin(); it != p.porConexao.end();) {
+        if (it.key().startsWith(prefixo))
+            it = p.porConexao.erase(it);
+        else
+            ++it;
+    }
+}
+
+std::optional<NovaCobranca::Resultado> NovaCobranca::gravaConhecido(const QVariantList &valores,
+                                                                    const QString &maiorConhecido)
+{
+    static const QRegularExpression numero(QStringLiteral("^[0-9]+$"));
+    const int pagina = 5;  // PAGINA, in the table's order
+    if (maiorConhecido.isEmpty() || !numero.match(maiorConhecido).hasMatch()
+        || m_conexao.driver()->hasFeature(QSqlDriver::Transactions) == false)
+        return std::nullopt;
+    QString proximo = valores.at(pagina).toString();
+    if (valores.at(pagina).isNull()) {
+        proximo = QString::number(maiorConhecido.toLongLong() + 1).rightJustified(6, QLatin1Char('0'));
+        if (proximo.size() > 6)
+            return std::nullopt;
+    }
+    // Kept prepared per connection: a statement that returns no rows runs in a transaction
+    // of its own that the driver commits, and runs again in the next one.
+    const QString nome = m_conexao.connectionName() + QLatin1Char('/') + m_conexao.databaseName();
+    QSqlQuery query;
+    {
+        QMutexLocker travado(&preparados().trava);
+        query = preparados().porConexao.value(nome, QSqlQuery());
+    }
+    if (query.lastQuery().isEmpty()) {
+        query = QSqlQuery(m_conexao);
+        if (!query.prepare(comandoTravaEInsere()))
+            return std::nullopt;
+        QMutexLocker travado(&preparados().trava);
+        preparados().porConexao.insert(nome, query);
+    }
+    QVariantList linha = valores;
+    linha[pagina] = proximo;
+    int i = 0;
+    query.bindValue(i++, maiorConhecido);
+    for (const QVariant &v : std::as_const(linha))
+        query.bindValue(i++, v);
+    query.bindValue(i++, maiorConhecido);
+    query.bindValue(i++, linha.at(0));
+    query.bindValue(i++, linha.at(1));
+    query.bindValue(i++, linha.at(2));
+    query.bindValue(i++, maiorConhecido);
+    // The lock and the bill, or an error (a conflict among them) and nothing.
+    if (!query.exec()) {
+        esquece(m_conexao.connectionName());
+        return std::nullopt;
+    }
+    // Whether the bill went in (the known bill still there, no higher number, the key free):
+    // the driver counts the rows the statement inserted. Anything else leaves the decision to
+    // the whole statement.
+    if (query.numRowsAffected() != 1)
+        return std::nullopt;
+    Resultado r;
+    r.numero = proximo;
+    return r;
+}
+
+NovaCobranca::Resultado NovaCobranca::gravaBloco(QVariantList valores, const QString &maiorConhecido)
+{
+    valores.append(maiorConhecido.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
+                                            : QVariant(maiorConhecido));
+    for (int tentativa = 1;; ++tentativa) {
+        // A statement of its own each time: a prepared one would not run again after the
+        // transaction of a failed try.
+        QSqlQuery query(m_conexao);
+        if (!query.prepare(comando()))
+            throw DatasetError(databaseMessage(query.lastError()));
+        for (int i = 0; i < valores.size(); ++i)
+            query.bindValue(i, valores.at(i));
+        // The block runs as its row is fetched: its errors come from either step.
+        const bool lida = query.exec() && query.next();
+        if (!lida || query.lastError().isValid()) {
+            const QSqlError erro = query.lastError();
+            query.finish();
+            if (conflito(erro) && tentativa < 50) {
+                QThread::msleep(tentativa < 5 ? 0 : 10);
+                continue;
+            }
+            throw DatasetError(databaseMessage(erro));
+        }
+        Resultado resultado;
+        resultado.situacao = Situacao(query.value(0).toInt());
+        resultado.numero = query.value(1).toString();
+        resultado.valor = query.value(2);
+        query.finish();
+        return resultado;
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <optional>
+
+// Writes a new bill the way two users on one server can both do at once: the highest stored
+// receipt number and the bill of the same client, month and year are read from the database
+// inside the write's own transaction, while it holds a lock that every such write takes (the
+// row of the highest bill; the clients' rows while there is no bill), so that no two writes
+// propose the same number and no client is billed twice for a month. The whole work is one
+// statement: it commits as the bill is written, or leaves nothing behind.
+class NovaCobranca
+{
+public:
+    enum class Situacao {
+        Gravada,       // written; numero is its receipt number
+        Existente,     // the database already holds the bill; valor is its VR_HONO
+        NaoNumerica,   // the highest receipt number (numero) is no number: nothing written
+    };
+
+    struct Resultado {
+        Situacao situacao = Situacao::Gravada;
+        QString numero;
+        QVariant valor;
+    };
+
+    explicit NovaCobranca(const QSqlDatabase &conexao);
+
+    // valores: the stored columns of COBRANCA in the table's order. A null PAGINA takes the
+    // next receipt number; a PAGINA given is written as it is. maiorConhecido: the highest
+    // receipt number this program holds, where the search for the highest one starts (it
+    // goes over the whole table when no bill holds that number or a higher one any more).
+    // Throws DatasetError when the database refuses the write or cannot be reached.
+    Resultado grava(QVariantList valores, const QString &maiorConhecido);
+
+    // The text of the whole statement.
+    static QString comando();
+    // Drops the statement kept prepared for a connection; called before it closes.
+    static void esquece(const QString &nomeDaConexao);
+
+private:
+    // The common case in one statement kept prepared: the lock on the highest bill this
+    // program knows and the bill written unless its key or a higher number is stored.
+    // Empty when that case does not hold; the whole statement then decides.
+    std::optional<Resultado> gravaConhecido(const QVariantList &valores, const QString &maiorConhecido);
+    Resultado gravaBloco(QVariantList valores, const QString &maiorConhecido);
+
+    QSqlDatabase m_conexao;
+};

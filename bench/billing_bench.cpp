@@ -1,0 +1,308 @@
+// The billing windows over 100,000 stored bills, each beside a plain baseline in the same
+// run: the general issuance for 10,000 clients against a prepared INSERT loop writing the
+// same 10,000 bills with one commit each, and the opening and re-ordering of the billing
+// window beside the dataset doing the same order change alone.
+#include "dataset.h"
+#include "fCobranca.h"
+#include "fEmissao.h"
+#include "fFunc.h"
+#include "fTabelas.h"
+#include "novacobranca.h"
+#include "schema.h"
+#include "scripteddialogs.h"
+#include "testdatabase.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+constexpr int storedBills = 100000;
+int clientCount = 10000;  // ZORV_BENCH_CLIENTS overrides
+
+QString client(int i)
+{
+    return QStringLiteral("%1").arg(i, 3, 36, QChar(u'0')).toUpper();
+}
+
+QString insertText()
+{
+    QStringList columns;
+    QStringList marks;
+    for (const FieldDef &f : Schema::fields(QStringLiteral("COBRANCA"))) {
+        columns.append(f.name);
+        marks.append(QStringLiteral("?"));
+    }
+    return QStringLiteral("INSERT INTO COBRANCA (%1) VALUES (%2)")
+        .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+}
+
+// A bill as the issuance writes it: key, month number, today, receipt number and fee.
+QVariantList bill(const QString &cliente, const QString &mes, const QString &ano, int pagina)
+{
+    QVariantList values(Schema::fields(QStringLiteral("COBRANCA")).size());
+    values[0] = cliente;
+    values[1] = mes;
+    values[2] = ano;
+    values[3] = RetornaNumeroMes(mes);
+    values[4] = QDate::currentDate();
+    values[5] = QStringLiteral("%1").arg(pagina, 6, 10, QChar(u'0'));
+    values[6] = 350.0;
+    return values;
+}
+
+// A database with the clients and 100,000 bills of earlier months.
+void fill(const TestDatabase &database, const QString &name)
+{
+    QSqlDatabase db = database.open(name);
+    db.transaction();
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("INSERT INTO VALORES (CODIGO_HO, VR_HONORA) VALUES ('0001', 350)"));
+    q.prepare(QStringLiteral("INSERT INTO CLIENTES (CODIGO, RAZAOSOC, ALUGUEL) VALUES (?, ?, '0001')"));
+    for (int i = 0; i < clientCount; ++i) {
+        q.addBindValue(client(i));
+        q.addBindValue(QStringLiteral("Cliente %1 Ltda").arg(i));
+        q.exec();
+    }
+    QSqlQuery bills(db);
+    bills.prepare(insertText());
+    const QStringList months = {QStringLiteral("Janeiro"), QStringLiteral("Fevereiro"), QStringLiteral("Março"),
+                                QStringLiteral("Abril"), QStringLiteral("Maio"), QStringLiteral("Junho"),
+                                QStringLiteral("Julho"), QStringLiteral("Agosto"), QStringLiteral("Setembro"),
+                                QStringLiteral("Outubro"), QStringLiteral("Novembro"), QStringLiteral("Dezembro")};
+    for (int n = 0; n < storedBills; ++n) {
+        const int month = n / clientCount;
+        const QVariantList values = bill(client(n % clientCount), months[month % 12],
+                                         QString::number(2016 + month / 12), n + 1);
+        for (int c = 0; c < values.size(); ++c)
+            bills.bindValue(c, values[c]);
+        if (!bills.exec())
+            qFatal("%s", qPrintable(bills.lastError().text()));
+    }
+    db.commit();
+}
+
+// In thirds around the issuance, so that the load the disk is under falls on both alike:
+// half the baseline before the run, half after.
+void BM_Issuance_PlainInsertVsWindow(benchmark::State &state)
+{
+    for (auto _ : state) {
+        TestDatabase plainDatabase;
+        TestDatabase issueDatabase;
+        fill(plainDatabase, QStringLiteral("fill-plain"));
+        fill(issueDatabase, QStringLiteral("fill-issue"));
+
+        QSqlDatabase db = plainDatabase.open(QStringLiteral("bench-plain"));
+        QSqlQuery insert(db);
+        insert.prepare(insertText());
+        const auto plainRows = [&](int first, int end) {
+            for (int i = first; i < end; ++i) {  // prepared once, the driver commits each row
+                const QVariantList values = bill(client(i), QStringLiteral("Janeiro"), QStringLiteral("2030"),
+                                                 storedBills + 1 + i);
+                for (int c = 0; c < values.size(); ++c)
+                    insert.bindValue(c, values[c]);
+                if (!insert.exec())
+                    state.SkipWithError("insert failed");
+            }
+        };
+
+        TF_Tabelas tabelas;
+        tabelas.setParametros(issueDatabase.settings());
+        tabelas.Conecta();
+        tabelas.AbreTabelas();
+        TF_Emissao janela(nullptr);
+        janela.show();
+        janela.findChild<QComboBox *>(QStringLiteral("ComboBoxMES"))->setEditText(QStringLiteral("Janeiro"));
+        janela.findChild<QLineEdit *>(QStringLiteral("EditANO"))->setText(QStringLiteral("2030"));
+
+        QElapsedTimer timer;
+        timer.start();
+        plainRows(0, clientCount / 2);
+        qint64 plain = timer.nsecsElapsed();
+
+        ScriptedDialogs::instance().answerQuestion(true);
+        timer.start();
+        janela.findChild<QPushButton *>(QStringLiteral("ButEmitir"))->click();
+        const qint64 issue = timer.nsecsElapsed();
+
+        timer.start();
+        plainRows(clientCount / 2, clientCount);
+        plain += timer.nsecsElapsed();
+
+        // The re-read of the bills that ends a run, alone.
+        timer.start();
+        tabelas.TbCobranca->refresh();
+        const qint64 reread = timer.nsecsElapsed();
+
+        state.SetIterationTime(issue / 1e9);
+        state.counters["plain_ms"] = plain / 1e6;
+        state.counters["issuance_ms"] = issue / 1e6;
+        state.counters["reread_ms"] = reread / 1e6;
+        state.counters["ratio"] = double(issue) / double(plain);
+        ScriptedDialogs::instance().takeBoxes();
+        QSqlQuery check(issueDatabase.open(QStringLiteral("bench-check")));
+        check.exec(QStringLiteral("SELECT COUNT(*), MAX(PAGINA) FROM COBRANCA"));
+        check.next();
+        if (check.value(0).toInt() != storedBills + clientCount
+            || check.value(1).toString() != QStringLiteral("%1").arg(storedBills + clientCount, 6, 10, QChar(u'0')))
+            state.SkipWithError("the issuance did not write every bill");
+    }
+    state.counters["clients"] = clientCount;
+}
+
+// ---- the billing window ----
+
+struct Stored
+{
+    Stored()
+    {
+        fill(database, QStringLiteral("fill-window"));
+        tabelas.setParametros(database.settings());
+        tabelas.Conecta();
+        tabelas.AbreTabelas();
+    }
+    TestDatabase database;
+    TF_Tabelas tabelas;
+};
+
+Stored &stored()
+{
+    static Stored instance;
+    return instance;
+}
+
+// The window made and prepared as the main window's command does, the first time (its
+// grid and fields bound) and again over the same window.
+void BM_Window_FirstOpening(benchmark::State &state)
+{
+    stored();
+    for (auto _ : state) {
+        auto janela = std::make_unique<TF_Cobranca>();
+        janela->PreparaAbertura();
+        benchmark::DoNotOptimize(janela.get());
+        state.PauseTiming();
+        janela.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_Window_OpeningAgain(benchmark::State &state)
+{
+    stored();
+    TF_Cobranca janela;
+    janela.PreparaAbertura();
+    for (auto _ : state)
+        janela.PreparaAbertura();
+}
+
+// Switching between two orders already built: the dataset alone, then through the window's
+// order choice, which also shows the first bill in its fields and grid.
+void BM_OrderBaseline_Dataset(benchmark::State &state)
+{
+    Dataset *d = stored().tabelas.TbCobranca;
+    d->setIndexFieldNames(QStringLiteral("ANO;NMES;COD_CLI"));
+    bool porAno = false;
+    for (auto _ : state) {
+        d->setIndexFieldNames(porAno ? QStringLiteral("ANO;NMES;COD_CLI") : QStringLiteral("COD_CLI;MES;ANO"));
+        d->first();
+        porAno = !porAno;
+    }
+}
+
+void BM_Order_Window(benchmark::State &state)
+{
+    stored();
+    TF_Cobranca janela;
+    janela.PreparaAbertura();
+    bool porAno = false;
+    for (auto _ : state) {
+        janela.RadioGroupORDEMClick(porAno ? 2 : 0);
+        porAno = !porAno;
+    }
+}
+
+// The writes alone, without the window: NovaCobranca against the prepared INSERT, in turns
+// of 250 bills over two databases of the same content.
+void BM_Write_PlainInsertVsNovaCobranca(benchmark::State &state)
+{
+    constexpr int turn = 250;
+    for (auto _ : state) {
+        TestDatabase plainDatabase;
+        TestDatabase writeDatabase;
+        fill(plainDatabase, QStringLiteral("fill-plain-w"));
+        fill(writeDatabase, QStringLiteral("fill-write-w"));
+        QSqlDatabase db = plainDatabase.open(QStringLiteral("bench-plain-w"));
+        QSqlDatabase other = writeDatabase.open(QStringLiteral("bench-write-w"));
+        QSqlQuery insert(db);
+        insert.prepare(insertText());
+        NovaCobranca escrita(other);
+        QString maior = QStringLiteral("%1").arg(storedBills, 6, 10, QChar(u'0'));
+        qint64 plain = 0;
+        qint64 write = 0;
+        QElapsedTimer timer;
+        for (int first = 0; first < clientCount; first += turn) {
+            const int end = std::min(first + turn, clientCount);
+            timer.start();
+            for (int i = first; i < end; ++i) {
+                const QVariantList values = bill(client(i), QStringLiteral("Janeiro"), QStringLiteral("2030"), storedBills + 1 + i);
+                for (int c = 0; c < values.size(); ++c)
+                    insert.bindValue(c, values[c]);
+                insert.exec();
+            }
+            plain += timer.nsecsElapsed();
+            timer.start();
+            for (int i = first; i < end; ++i) {
+                QVariantList values = bill(client(i), QStringLiteral("Janeiro"), QStringLiteral("2030"), 0);
+                values[5] = QVariant(QMetaType(QMetaType::QString));
+                maior = escrita.grava(values, maior).numero;
+            }
+            write += timer.nsecsElapsed();
+        }
+        state.SetIterationTime(write / 1e9);
+        state.counters["plain_ms"] = plain / 1e6;
+        state.counters["write_ms"] = write / 1e6;
+        state.counters["ratio"] = double(write) / double(plain);
+        if (maior != QStringLiteral("%1").arg(storedBills + clientCount, 6, 10, QChar(u'0')))
+            state.SkipWithError("wrong numbers");
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_Write_PlainInsertVsNovaCobranca)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_Issuance_PlainInsertVsWindow)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_Window_FirstOpening)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Window_OpeningAgain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrderBaseline_Dataset)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Order_Window)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {
+        const QString lockDir = QDir::tempPath() + QStringLiteral("/zorv-bench-fblock");
+        QDir().mkpath(lockDir);
+        qputenv("FIREBIRD_LOCK", lockDir.toLocal8Bit());
+    }
+    bool ok = false;
+    const int clients = qEnvironmentVariableIntValue("ZORV_BENCH_CLIENTS", &ok);
+    if (ok && clients > 0)
+        clientCount = clients;
+    QApplication app(argc, argv);
+    static ScriptedDialogs dialogs;
+    Dialogs::install(&dialogs);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Dialogs::install(nullptr);
+    return 0;
+}

@@ -1,0 +1,163 @@
+// A new bill written as two users on one server write them: the receipt number and the
+// test for an existing bill come from what the database holds at the write.
+#include "datamoduletest.h"
+#include "dataseterror.h"
+#include "novacobranca.h"
+#include "openconnection.h"
+#include "schema.h"
+
+#include <QSqlQuery>
+#include <atomic>
+#include <thread>
+
+namespace {
+
+const QString marco = QStringLiteral("Março");
+
+// The stored columns of a new bill in the table's order.
+QVariantList nova(const QString &cliente, const QVariant &pagina = {}, double honorario = 10.0)
+{
+    QVariantList valores;
+    for (const FieldDef &f : Schema::fields(QStringLiteral("COBRANCA"))) {
+        const QString &n = f.name;
+        if (n == QLatin1String("COD_CLI"))
+            valores.append(cliente);
+        else if (n == QLatin1String("MES"))
+            valores.append(marco);
+        else if (n == QLatin1String("ANO"))
+            valores.append(QStringLiteral("2024"));
+        else if (n == QLatin1String("PAGINA"))
+            valores.append(pagina.isNull() ? QVariant(QMetaType(QMetaType::QString)) : pagina);
+        else if (n == QLatin1String("VR_HONO"))
+            valores.append(honorario);
+        else
+            valores.append(QVariant());
+    }
+    return valores;
+}
+
+class NovaCobrancaTest : public DataModuleTest
+{
+protected:
+    void client(const QString &code)
+    {
+        db.insert(QStringLiteral("CLIENTES"), {{QStringLiteral("CODIGO"), code}});
+    }
+
+    QStringList stored()
+    {
+        QStringList paginas;
+        for (const QVariantList &r : db.freshRows(QStringLiteral(
+                 "SELECT COD_CLI || ':' || PAGINA FROM COBRANCA ORDER BY PAGINA, COD_CLI")))
+            paginas.append(r.at(0).toString());
+        return paginas;
+    }
+};
+
+} // namespace
+
+TEST_F(NovaCobrancaTest, NumbersFollowTheHighestStoredOneWhateverThisProgramKnew)
+{
+    using S = NovaCobranca::Situacao;
+    NovaCobranca escrita(tabelas.FDConexao());
+    // Empty table: the first number, the lock taken on the clients.
+    client(QStringLiteral("A"));
+    NovaCobranca::Resultado r = escrita.grava(nova(QStringLiteral("A")), {});
+    EXPECT_EQ(r.situacao, S::Gravada);
+    EXPECT_EQ(r.numero, QStringLiteral("000001"));
+
+    // Gaps below the highest do not count; a number known here that is not the highest
+    // any more, or that no bill holds now, still finds the highest.
+    bill(QStringLiteral("X"), marco, QStringLiteral("2023"), {{QStringLiteral("PAGINA"), QStringLiteral("000123")}});
+    int vez = 0;
+    for (const QString &conhecido : {QStringLiteral("000001"), QStringLiteral("000500"), QString()}) {
+        SCOPED_TRACE(conhecido.toStdString());
+        r = escrita.grava(nova(QStringLiteral("B%1").arg(++vez)), conhecido);
+        EXPECT_EQ(r.situacao, S::Gravada);
+        db.execute(QStringLiteral("DELETE FROM COBRANCA WHERE PAGINA = ?"), {r.numero});
+        EXPECT_EQ(r.numero, QStringLiteral("000124"));
+    }
+
+    // A number typed by the user is the user's choice.
+    r = escrita.grava(nova(QStringLiteral("C"), QStringLiteral("000007")), QStringLiteral("000123"));
+    EXPECT_EQ(r.numero, QStringLiteral("000007"));
+
+    // The bill of the same client, month and year is there: nothing written, its fee told.
+    r = escrita.grava(nova(QStringLiteral("C"), {}, 99.0), QStringLiteral("000123"));
+    EXPECT_EQ(r.situacao, S::Existente);
+    EXPECT_DOUBLE_EQ(r.valor.toDouble(), 10.0);
+
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("A:000001"), QStringLiteral("C:000007"),
+                                     QStringLiteral("X:000123")}));
+}
+
+TEST_F(NovaCobrancaTest, AHighestNumberThatIsNoNumberWritesNothing)
+{
+    bill(QStringLiteral("X"), marco, QStringLiteral("2023"), {{QStringLiteral("PAGINA"), QStringLiteral("12A")}});
+    NovaCobranca escrita(tabelas.FDConexao());
+    const NovaCobranca::Resultado r = escrita.grava(nova(QStringLiteral("A")), QStringLiteral("12A"));
+    EXPECT_EQ(r.situacao, NovaCobranca::Situacao::NaoNumerica);
+    EXPECT_EQ(r.numero, QStringLiteral("12A"));
+    EXPECT_EQ(stored(), QStringList{QStringLiteral("X:12A")});
+
+    // After 999999 the next number does not fit the column: refused, not cut.
+    db.execute(QStringLiteral("UPDATE COBRANCA SET PAGINA = '999999'"));
+    EXPECT_THROW(escrita.grava(nova(QStringLiteral("A")), QStringLiteral("999999")), DatasetError);
+    EXPECT_EQ(stored(), QStringList{QStringLiteral("X:999999")});
+}
+
+TEST_F(NovaCobrancaTest, TwoUsersWritingInTurnNeverShareANumberNorABill)
+{
+    TF_Tabelas outro;
+    outro.setParametros(db.settings());
+    outro.Conecta();
+    bill(QStringLiteral("X"), marco, QStringLiteral("2023"), {{QStringLiteral("PAGINA"), QStringLiteral("000041")}});
+    NovaCobranca ana(tabelas.FDConexao());
+    NovaCobranca bia(outro.FDConexao());
+    // Each knows 000041 only, as read at opening; their writes interleave.
+    const QString conhecido = QStringLiteral("000041");
+    EXPECT_EQ(ana.grava(nova(QStringLiteral("A")), conhecido).numero, QStringLiteral("000042"));
+    EXPECT_EQ(bia.grava(nova(QStringLiteral("B")), conhecido).numero, QStringLiteral("000043"));
+    EXPECT_EQ(ana.grava(nova(QStringLiteral("C")), QStringLiteral("000042")).numero, QStringLiteral("000044"));
+    EXPECT_EQ(bia.grava(nova(QStringLiteral("A")), QStringLiteral("000043")).situacao,
+              NovaCobranca::Situacao::Existente);
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("X:000041"), QStringLiteral("A:000042"),
+                                     QStringLiteral("B:000043"), QStringLiteral("C:000044")}));
+}
+
+TEST_F(NovaCobrancaTest, AWriteWaitsForTheOneHoldingTheLockAndTakesTheNextNumber)
+{
+    bill(QStringLiteral("X"), marco, QStringLiteral("2023"), {{QStringLiteral("PAGINA"), QStringLiteral("000041")}});
+    NovaCobranca escrita(tabelas.FDConexao());
+    std::atomic<bool> escreveu = false;
+    std::atomic<bool> confirmou = false;
+    QString numeroOutro;
+    // Another user writes in a transaction left open a moment: this write must wait for it
+    // and then see its bill.
+    std::thread outro([&] {
+        const QString nome = QStringLiteral("outro-usuario");
+        {
+            openConnection(db.settings(), nome);
+            QSqlDatabase conexao = QSqlDatabase::database(nome, false);
+            conexao.transaction();
+            numeroOutro = NovaCobranca(conexao).grava(nova(QStringLiteral("B")), QStringLiteral("000041")).numero;
+            escreveu = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            confirmou = true;
+            conexao.commit();
+            NovaCobranca::esquece(nome);
+            conexao.close();
+        }
+        QSqlDatabase::removeDatabase(nome);
+    });
+    while (!escreveu)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const NovaCobranca::Resultado r = escrita.grava(nova(QStringLiteral("A")), QStringLiteral("000041"));
+    const bool esperou = confirmou;
+    outro.join();
+    EXPECT_EQ(numeroOutro, QStringLiteral("000042"));
+    EXPECT_TRUE(esperou);
+    EXPECT_EQ(r.numero, QStringLiteral("000043"));
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("X:000041"), QStringLiteral("B:000042"),
+                                     QStringLiteral("A:000043")}));
+}
