@@ -10,6 +10,7 @@
 #include "formkeys.h"
 #include "gridtitles.h"
 #include "platform.h"
+#include "sodigitos.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,7 +23,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QTableView>
 
 RegisterForm::RegisterForm(QWidget *parent) : QWidget(parent)
@@ -72,13 +72,9 @@ void RegisterForm::configura(const Partes &partes)
             GridTitles::aplica(partes.grade, partes.titulos);
     }
 
-    // A code filled with zeros is made of digits: typed keys are filtered with a beep, and
-    // a pasted text is held to digits as well.
-    if (m_partes.larguraCodigo > 0) {
-        m_partes.codigo->installEventFilter(this);
-        m_partes.codigo->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("[0-9]*")), m_partes.codigo));
-    }
+    // A code filled with zeros is made of digits.
+    if (m_partes.larguraCodigo > 0)
+        SoDigitos::aplica(m_partes.codigo);
 
     m_teclas = FormKeys::attach(this);
     m_teclas->enterAsTab().cancelButton(m_partes.cancelar).calculator();
@@ -459,23 +455,8 @@ void RegisterForm::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-bool RegisterForm::CodigoKeyPress(const QKeyEvent *tecla)
-{
-    const QString texto = tecla->text();
-    if (texto.isEmpty() || !texto.at(0).isPrint())
-        return false;  // Backspace, moves and shortcuts
-    const QChar c = texto.at(0);
-    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-        return false;
-    Platform::current().beep();
-    return true;
-}
-
 bool RegisterForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_partes.codigo && event->type() == QEvent::KeyPress
-        && m_partes.larguraCodigo > 0 && CodigoKeyPress(static_cast<QKeyEvent *>(event)))
-        return true;
     if (event->type() == QEvent::FocusIn && m_entradas.contains(watched) && !m_fechando
         && !m_saindo) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();

@@ -126,8 +126,6 @@ protected:
     // and the focus back when the code is taken, else the focus on proximo.
     void SaidaDoCodigo(QWidget *proximo);
     bool CodigoExiste(const QString &codigo) const;
-    // True when the key is dropped (with a beep): a code filled with zeros takes digits only.
-    bool CodigoKeyPress(const QKeyEvent *tecla);
     // Runs a handler; a database or conversion error it raises is shown as an error message.
     void protege(const std::function<void()> &acao);
     FormKeys &teclas() const;  // Enter as Tab, Esc, F1, F5 are set; windows add their own
