@@ -2,6 +2,7 @@
 // run: the general issuance for 10,000 clients against a prepared INSERT loop writing the
 // same 10,000 bills with one commit each, and the opening and re-ordering of the billing
 // window beside the dataset doing the same order change alone.
+#include "ambientefirebird.h"
 #include "dataset.h"
 #include "fCobranca.h"
 #include "fEmissao.h"
@@ -288,16 +289,13 @@ BENCHMARK(BM_Order_Window)->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {
-        const QString lockDir = QDir::tempPath() + QStringLiteral("/zorv-bench-fblock");
-        QDir().mkpath(lockDir);
-        qputenv("FIREBIRD_LOCK", lockDir.toLocal8Bit());
-    }
     bool ok = false;
     const int clients = qEnvironmentVariableIntValue("ZORV_BENCH_CLIENTS", &ok);
     if (ok && clients > 0)
         clientCount = clients;
     QApplication app(argc, argv);
+    // As in the programs: the embedded engine's settings and lock folder beside the executable.
+    PreparaAmbienteFirebird(QCoreApplication::applicationDirPath());
     static ScriptedDialogs dialogs;
     Dialogs::install(&dialogs);
     benchmark::Initialize(&argc, argv);

@@ -2,6 +2,7 @@
 // opening TbCobranca against a forward QSqlQuery read, re-filtering and re-ordering against
 // plain loops over the same rows, BuscaCodigo against the scan it avoids, adding bills the
 // way the windows do against a prepared INSERT committed row by row, and the memory taken.
+#include "ambientefirebird.h"
 #include "dataset.h"
 #include "fFunc.h"
 #include "fTabelas.h"
@@ -452,16 +453,13 @@ BENCHMARK(BM_Add_PlainInsertVsDataset)->Unit(benchmark::kMillisecond)->Iteration
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {
-        const QString lockDir = QDir::tempPath() + QStringLiteral("/zorv-bench-fblock");
-        QDir().mkpath(lockDir);
-        qputenv("FIREBIRD_LOCK", lockDir.toLocal8Bit());
-    }
     bool ok = false;
     const int rows = qEnvironmentVariableIntValue("ZORV_BENCH_ADD", &ok);
     if (ok && rows > 0)
         addCount = rows;
     QApplication app(argc, argv);
+    // As in the programs: the embedded engine's settings and lock folder beside the executable.
+    PreparaAmbienteFirebird(QCoreApplication::applicationDirPath());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -3,6 +3,7 @@
 // against a bare QPdfWriter/QPainter loop drawing the same things; the billing list laid out
 // over 10,000 and 100,000 bills; and the print window opened against a forward read of the
 // same join, with the memory the billing query then holds.
+#include "ambientefirebird.h"
 #include "dataset.h"
 #include "desenho.h"
 #include "escritorio.h"
@@ -276,12 +277,9 @@ BENCHMARK(BM_OpenPrintWindow_ForwardJoinVsWindow)->Unit(benchmark::kMillisecond)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {
-        const QString lockDir = QDir::tempPath() + QStringLiteral("/zorv-bench-fblock");
-        QDir().mkpath(lockDir);
-        qputenv("FIREBIRD_LOCK", lockDir.toLocal8Bit());
-    }
     QApplication app(argc, argv);
+    // As in the programs: the embedded engine's settings and lock folder beside the executable.
+    PreparaAmbienteFirebird(QCoreApplication::applicationDirPath());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

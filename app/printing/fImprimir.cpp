@@ -183,15 +183,7 @@ void TF_Imprimir::PreparaAbertura()
 
 void TF_Imprimir::TrazParaFrente()
 {
-    if (auto *moldura = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-        moldura->show();
-        moldura->raise();
-        if (QMdiArea *area = moldura->mdiArea())
-            area->setActiveSubWindow(moldura);
-    }
-    show();
-    raise();
-    activateWindow();
+    TF_Menu::TrazParaFrente(this);
 }
 
 void TF_Imprimir::OpenTabelaCobranca(int ordenacao)

@@ -428,15 +428,7 @@ void RegisterForm::PreparaAbertura()
 
 void RegisterForm::TrazParaFrente()
 {
-    if (auto *moldura = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-        moldura->show();
-        moldura->raise();
-        if (QMdiArea *area = moldura->mdiArea())
-            area->setActiveSubWindow(moldura);
-    }
-    show();
-    raise();
-    activateWindow();
+    TF_Menu::TrazParaFrente(this);
 }
 
 void RegisterForm::AdicionaAoMenu(RegisterForm *janela)

@@ -327,6 +327,19 @@ QMdiSubWindow *TF_Menu::AdicionaJanela(QWidget *janela)
     return sub;
 }
 
+void TF_Menu::TrazParaFrente(QWidget *janela)
+{
+    if (auto *moldura = qobject_cast<QMdiSubWindow *>(janela->parentWidget())) {
+        moldura->show();
+        moldura->raise();
+        if (QMdiArea *area = moldura->mdiArea())
+            area->setActiveSubWindow(moldura);
+    }
+    janela->show();
+    janela->raise();
+    janela->activateWindow();
+}
+
 void TF_Menu::MantemNaArea(QMdiSubWindow *janela)
 {
     // The frame placed the window by its first, smaller size: moved back toward the top-left

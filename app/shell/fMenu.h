@@ -42,6 +42,8 @@ public:
     QMdiSubWindow *AdicionaJanela(QWidget *janela);
     // An inner window moved back inside the work area where it would overflow it.
     void MantemNaArea(QMdiSubWindow *janela);
+    // Shows an inner window (or a top-level one) in front, its frame the active one.
+    static void TrazParaFrente(QWidget *janela);
 
     // The windows that later parts of the program bring register how they open; until then
     // their commands stay disabled.
