@@ -8,6 +8,7 @@
 #include "fEmissao.h"
 #include "fFunc.h"
 #include "fTabelas.h"
+#include "insertcobranca.h"
 #include "novacobranca.h"
 #include "schema.h"
 #include "scripteddialogs.h"
@@ -33,18 +34,6 @@ int clientCount = 10000;  // ZORV_BENCH_CLIENTS overrides
 QString client(int i)
 {
     return QStringLiteral("%1").arg(i, 3, 36, QChar(u'0')).toUpper();
-}
-
-QString insertText()
-{
-    QStringList columns;
-    QStringList marks;
-    for (const FieldDef &f : Schema::fields(QStringLiteral("COBRANCA"))) {
-        columns.append(f.name);
-        marks.append(QStringLiteral("?"));
-    }
-    return QStringLiteral("INSERT INTO COBRANCA (%1) VALUES (%2)")
-        .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
 }
 
 // A bill as the issuance writes it: key, month number, today, receipt number and fee.

@@ -6,6 +6,7 @@
 #include "dataset.h"
 #include "fFunc.h"
 #include "fTabelas.h"
+#include "insertcobranca.h"
 #include "schema.h"
 #include "testdatabase.h"
 
@@ -62,18 +63,6 @@ QVariantList billValues(int n)
             n % 10 == 0 ? QVariant(QStringLiteral("Cobrar com o mês seguinte")) : none, none,
             paid ? QVariant(QDate(year, month % 12 + 1, 20)) : none,
             paid ? QVariant(paidAmount) : none};
-}
-
-QString insertText()
-{
-    QStringList columns;
-    QStringList marks;
-    for (const FieldDef &f : Schema::fields(QStringLiteral("COBRANCA"))) {
-        columns.append(f.name);
-        marks.append(QStringLiteral("?"));
-    }
-    return QStringLiteral("INSERT INTO COBRANCA (%1) VALUES (%2)")
-        .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
 }
 
 QString selectText()
