@@ -131,12 +131,9 @@ TF_Cobranca::TF_Cobranca(QWidget *parent) : RegisterForm(parent), ui(new Ui::F_C
     connect(ui->ButValorPagamento, &QToolButton::clicked, this, &TF_Cobranca::ButValorPagamentoClick);
     connect(ui->DBGrid1, &QTableView::clicked, this, &TF_Cobranca::DBGrid1CellClick);
 
-    auto *navegador = new QButtonGroup(ui->DBNavegador);
-    navegador->addButton(ui->DBNavegadorPrimeiro, 0);
-    navegador->addButton(ui->DBNavegadorAnterior, 1);
-    navegador->addButton(ui->DBNavegadorProximo, 2);
-    navegador->addButton(ui->DBNavegadorUltimo, 3);
-    connect(navegador, &QButtonGroup::idClicked, this, &TF_Cobranca::DBNavegadorClick);
+    defineNavegador({ui->DBNavegadorPrimeiro, ui->DBNavegadorAnterior, ui->DBNavegadorProximo,
+                     ui->DBNavegadorUltimo},
+                    [this] { IgualaEditCobranca(); });
 
     // F2 searches from either page; Enter on the list goes back to the entry page.
     teclas().onKey(Qt::Key_F2, [this] { LocalizaCobranca(); });
@@ -497,18 +494,6 @@ void TF_Cobranca::LocalizaCobranca()
         }
         IgualaEditCobranca();
     });
-}
-
-void TF_Cobranca::DBNavegadorClick(int botao)
-{
-    Dataset *cobranca = dataset();
-    switch (botao) {
-    case 0: cobranca->first(); break;
-    case 1: cobranca->prior(); break;
-    case 2: cobranca->next(); break;
-    case 3: cobranca->last(); break;
-    }
-    IgualaEditCobranca();
 }
 
 void TF_Cobranca::DBGrid1CellClick()

@@ -45,7 +45,6 @@ public slots:
     void DBEditVR_HONOEnter();
     void DBEditHISTORICOExit(int item);
     void CarregaHistoricos(int item);
-    void DBNavegadorClick(int botao);
     void DBGrid1CellClick();
 
 protected:

@@ -98,12 +98,9 @@ TF_Clientes::TF_Clientes(QWidget *parent) : RegisterForm(parent), ui(new Ui::F_C
     connect(ui->PageControl1, &QTabWidget::currentChanged, this, &TF_Clientes::PageControl1Change);
     connect(ui->DBGrid1, &QTableView::clicked, this, &TF_Clientes::DBGrid1CellClick);
 
-    auto *navegador = new QButtonGroup(ui->DBNavegador);
-    navegador->addButton(ui->DBNavegadorPrimeiro, 0);
-    navegador->addButton(ui->DBNavegadorAnterior, 1);
-    navegador->addButton(ui->DBNavegadorProximo, 2);
-    navegador->addButton(ui->DBNavegadorUltimo, 3);
-    connect(navegador, &QButtonGroup::idClicked, this, &TF_Clientes::DBNavegadorClick);
+    defineNavegador({ui->DBNavegadorPrimeiro, ui->DBNavegadorAnterior, ui->DBNavegadorProximo,
+                     ui->DBNavegadorUltimo},
+                    [this] { IgualaEditClientes(); });
 
     // Enter on the list goes back to the register page with the chosen client.
     FormKeys &listagem = *FormKeys::attach(ui->TabSheet2);
@@ -296,14 +293,3 @@ void TF_Clientes::DBGrid1CellClick()
     IgualaEditClientes();
 }
 
-void TF_Clientes::DBNavegadorClick(int botao)
-{
-    Dataset *clientes = dataset();
-    switch (botao) {
-    case 0: clientes->first(); break;
-    case 1: clientes->prior(); break;
-    case 2: clientes->next(); break;
-    case 3: clientes->last(); break;
-    }
-    IgualaEditClientes();
-}

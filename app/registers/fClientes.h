@@ -34,7 +34,6 @@ public slots:
     void ButValoresClick();
     void PageControl1Change();
     void DBGrid1CellClick();
-    void DBNavegadorClick(int botao);
     void DBLookupComboBoxALUGUELClick(int item);
 
 protected:

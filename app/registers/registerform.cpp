@@ -93,6 +93,24 @@ void RegisterForm::adicionaVerificacao(std::function<bool()> falta, const QStrin
     m_verificacoes.append({std::move(falta), mensagem, campo, std::move(depois)});
 }
 
+void RegisterForm::defineNavegador(const std::array<QAbstractButton *, 4> &botoes,
+                                   std::function<void()> depois)
+{
+    auto *navegador = new QButtonGroup(this);
+    for (int i = 0; i < 4; ++i)
+        navegador->addButton(botoes[i], i);
+    connect(navegador, &QButtonGroup::idClicked, this, [this, depois = std::move(depois)](int botao) {
+        Dataset *dados = dataset();
+        switch (botao) {
+        case 0: dados->first(); break;
+        case 1: dados->prior(); break;
+        case 2: dados->next(); break;
+        case 3: dados->last(); break;
+        }
+        depois();
+    });
+}
+
 void RegisterForm::defineOrdenacao(QGroupBox *seletor, const QStringList &campos)
 {
     m_ordenacao = new QButtonGroup(seletor);

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
+#include <array>
 #include <functional>
 
 class FieldBinder;
@@ -113,6 +114,9 @@ protected:
     // The ordering selector: a group box of radio buttons, item i ordering by campos[i]
     // (item 0 is the code). It changes the current record, so it follows Editar/Excluir.
     void defineOrdenacao(QGroupBox *seletor, const QStringList &campos);
+    // The record navigator: its four buttons move to the first, prior, next and last record,
+    // then depois shows the record reached.
+    void defineNavegador(const std::array<QAbstractButton *, 4> &botoes, std::function<void()> depois);
     int ordenacao() const;
     // Selects an item and orders by it, keeping the current record.
     void MarcaOrdenacao(int item);
