@@ -14,17 +14,10 @@
 
 namespace {
 
-// Nulls first; texts as stored (code units, case counts); other kinds by value.
+// Nulls first; texts as stored (code units, case counts); other kinds by value. For values
+// outside the store: an entry's, a value searched for.
 int compareValues(const QVariant &x, const QVariant &y)
 {
-    if (x.typeId() == QMetaType::QString && y.typeId() == QMetaType::QString) {
-        // The common case first; a null text variant holds a null QString.
-        const QString &a = *static_cast<const QString *>(x.constData());
-        const QString &b = *static_cast<const QString *>(y.constData());
-        if (a.isNull() || b.isNull())
-            return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
-        return QString::compare(a, b);
-    }
     const bool xNull = x.isNull();
     const bool yNull = y.isNull();
     if (xNull || yNull)
@@ -65,7 +58,6 @@ bool sameValue(const QVariant &x, const QVariant &y)
     return compareValues(x, y) == 0;
 }
 
-
 FieldDef::Kind kindOf(QMetaType type)
 {
     switch (type.id()) {
@@ -86,12 +78,6 @@ FieldDef::Kind kindOf(QMetaType type)
     }
 }
 
-const QVariantList &emptyValues()
-{
-    static const QVariantList values;
-    return values;
-}
-
 } // namespace
 
 QString databaseMessage(const QSqlError &error)
@@ -105,26 +91,10 @@ QString databaseMessage(const QSqlError &error)
     return text;
 }
 
-// What a post or a removal changed, to put it back when the database refuses it.
-struct Dataset::Undo {
-    int row = -1;
-    QVariantList values;
-    RowStatus status = RowStatus::Dead;
-    bool hadOriginal = false;
-    QVariantList original;
-    std::vector<int> log;
-    State state = State::Browse;
-    QVariantList buffer;
-    int editRow = -1;
-    int currentRow = -1;  // the row itself, not its place in the view
-};
-
 Dataset::Dataset(const QString &name, QObject *parent)
     : QAbstractTableModel(parent), m_name(name)
 {
     setObjectName(name);
-    m_orderNames.push_back({});
-    m_orders.push_back({});
 }
 
 Dataset::~Dataset()
@@ -251,93 +221,80 @@ void Dataset::readRows()
         for (int f = 0; f < int(m_fields.size()); ++f)
             m_fieldIndex.insert(m_fields[f].def.name, f);
     }
+    std::vector<FieldDef::Kind> kinds;
+    for (int f = 0; f < m_storedCount; ++f)
+        kinds.push_back(m_fields[f].def.kind);
+    m_store.setKinds(kinds);
 
     std::vector<int> columnOf(m_storedCount);
     for (int f = 0; f < m_storedCount; ++f)
         columnOf[f] = result.indexOf(m_fields[f].def.name);
 
-    // The rows of the source by key, when its rows can stand for ours.
+    // A row equal to the source's row of the same key is held once, by both: the two share
+    // the values' arena.
     const Dataset *source = m_rowSource;
-    QHash<QString, int> sourceRows;
-    if (source && source->isActive() && !source->m_keyFields.isEmpty() && sameStoredFields(*source)) {
-        sourceRows.reserve(int(source->m_rows.size()));
-        for (int r : source->m_orders[0].rows)
-            sourceRows.insert(source->rowKey(source->m_rows[r]), r);
+    RowIndex *sourceKeys = nullptr;
+    if (source && source->isActive() && !source->m_keyFields.isEmpty() && sameStoredFields(*source)
+        && source->m_store.fieldCount() == m_storedCount) {
+        m_store.shareArenaOf(source->m_store);
+        sourceKeys = &source->rowIndex(source->m_keyFields);
     }
 
+    QVariantList row(m_storedCount);
+    QVariantList key(m_keyFields.size());
     while (query.next()) {
-        QVariantList row(m_storedCount);
-        QVariant *values = row.data();
-        for (int f = 0; f < m_storedCount; ++f) {
-            if (columnOf[f] >= 0)
-                values[f] = query.value(columnOf[f]);
+        for (int f = 0; f < m_storedCount; ++f)
+            row[f] = columnOf[f] >= 0 ? query.value(columnOf[f]) : QVariant();
+        RowVersion version = RowVersion::None;
+        if (sourceKeys) {
+            for (int k = 0; k < m_keyFields.size(); ++k)
+                key[k] = row.at(m_keyFields[k]);
+            const std::optional<RowIndex::Key> wanted = sourceKeys->keyOf(key);
+            const int found = wanted ? sourceKeys->find(*wanted) : -1;
+            if (found >= 0 && m_store.equals(source->m_store.version(found), row))
+                version = source->m_store.version(found);
         }
-        if (!sourceRows.isEmpty()) {
-            const auto found = sourceRows.constFind(source->rowKey(row));
-            if (found != sourceRows.constEnd() && source->m_rows[*found] == row) {
-                m_rows.push_back(source->m_rows[*found]);  // shared until either side changes it
-                continue;
-            }
-        }
-        m_rows.push_back(std::move(row));
+        if (version == RowVersion::None)
+            version = m_store.write(row);
+        const int count = m_store.appendRow(version) + 1;
+        if (m_readProgress && count % 1000 == 0)
+            m_readProgress(count);
     }
     if (query.lastError().isValid())
         throw DatasetError(databaseMessage(query.lastError()));
-    m_status.assign(m_rows.size(), RowStatus::Unchanged);
-}
-
-QString Dataset::rowKey(const QVariantList &values) const
-{
-    QString key;
-    for (int f : m_keyFields) {
-        key += values.at(f).toString();
-        key += QChar(0x1f);
-    }
-    return key;
+    m_store.shrink();
+    m_changes.reset(size_t(m_store.rowCount()));
 }
 
 void Dataset::clearRows()
 {
-    m_rows.clear();
-    m_status.clear();
-    m_original.clear();
-    m_log.clear();
-    m_applied = 0;
-    m_orderNames.resize(1);
-    m_orders.resize(1);
-    m_orders[0].rows.clear();
-    m_activeOrder = 0;
+    m_store.clear();
+    m_changes.clear();
+    m_orders.reset({});
+    m_indexes.clear();
     m_view.clear();
-    m_hashes.clear();
     m_buffer.clear();
     m_editRow = -1;
     m_current = -1;
     m_bof = m_eof = true;
-    m_statements.clear();
 }
 
 void Dataset::resolveOrders()
 {
-    Order &reading = m_orders[0];
-    reading.rows.clear();
-    reading.rows.reserve(m_rows.size());
-    for (int r = 0; r < int(m_rows.size()); ++r) {
-        if (m_status[r] != RowStatus::Dead && m_status[r] != RowStatus::Deleted)
-            reading.rows.push_back(r);
+    std::vector<int> reading;
+    reading.reserve(size_t(m_store.rowCount()));
+    for (int r = 0; r < m_store.rowCount(); ++r) {
+        if (m_changes.isLive(r))
+            reading.push_back(r);
     }
-    m_orderNames.resize(1);
-    m_orders.resize(1);
-    m_activeOrder = 0;
+    m_orders.reset(std::move(reading));
+    m_indexes.clear();
     if (m_indexNames.isEmpty())
         return;
-    Order order;
+    QList<int> fields;
     for (const QString &name : std::as_const(m_indexNames))
-        order.fields.append(requireField(name));
-    order.rows = reading.rows;
-    sortOrder(order);
-    m_orderNames.push_back(m_indexNames);
-    m_orders.push_back(std::move(order));
-    m_activeOrder = 1;
+        fields.append(requireField(name));
+    m_orders.activate(m_indexNames, fields);
 }
 
 void Dataset::load()
@@ -373,7 +330,8 @@ bool Dataset::sameStoredFields(const Dataset &other) const
     if (other.m_storedCount != m_storedCount)
         return false;
     for (int f = 0; f < m_storedCount; ++f) {
-        if (other.m_fields[f].def.name != m_fields[f].def.name)
+        if (other.m_fields[f].def.name != m_fields[f].def.name
+            || other.m_fields[f].def.kind != m_fields[f].def.kind)
             return false;
     }
     return true;
@@ -390,10 +348,17 @@ void Dataset::openWithRowsOf(const Dataset &other)
     }
     beginResetModel();
     clearRows();
-    m_rows.reserve(other.m_orders[0].rows.size());
-    for (int row : other.m_orders[0].rows)
-        m_rows.push_back(other.m_rows[row]);  // shared until either side changes it
-    m_status.assign(m_rows.size(), RowStatus::Unchanged);
+    m_store.setKinds([&] {
+        std::vector<FieldDef::Kind> kinds;
+        for (int f = 0; f < m_storedCount; ++f)
+            kinds.push_back(m_fields[f].def.kind);
+        return kinds;
+    }());
+    m_store.shareArenaOf(other.m_store);
+    m_store.reserve(other.m_orders.reading().size());
+    for (int row : other.m_orders.reading())
+        m_store.appendRow(other.m_store.version(row));  // held once, by both
+    m_changes.reset(size_t(m_store.rowCount()));
     resolveOrders();
     rebuildView();
     opened();
@@ -437,8 +402,9 @@ void Dataset::refresh()
     QVariantList currentKey;
     const int oldPosition = m_current;
     if (m_current >= 0) {
+        const RowVersion version = m_store.version(m_view[m_current]);
         for (int f : std::as_const(m_keyFields))
-            currentKey.append(m_rows[m_view[m_current]].at(f));
+            currentKey.append(m_store.value(version, f));
     }
 
     beginResetModel();
@@ -529,27 +495,6 @@ void Dataset::setEditFormat(const QString &field, const QString &format)
 
 // ---- order and filter ----
 
-bool Dataset::less(const Order &order, int a, int b) const
-{
-    const QVariantList &x = m_rows[a];
-    const QVariantList &y = m_rows[b];
-    for (int f : order.fields) {
-        const int c = compareValues(x.at(f), y.at(f));
-        if (c != 0)
-            return c < 0;
-    }
-    return a < b;
-}
-
-void Dataset::sortOrder(Order &order) const
-{
-    // The database's collation may differ from ours (trailing blanks, some letters): its
-    // order is only trusted once checked.
-    const auto byOrder = [&](int a, int b) { return less(order, a, b); };
-    if (!std::is_sorted(order.rows.begin(), order.rows.end(), byOrder))
-        std::sort(order.rows.begin(), order.rows.end(), byOrder);
-}
-
 void Dataset::setIndexFieldNames(const QString &names)
 {
     QStringList list;
@@ -567,23 +512,10 @@ void Dataset::setIndexFieldNames(const QString &names)
             throw DatasetError(QStringLiteral("%1: '%2' não é um campo gravado.").arg(m_name, name));
         fields.append(f);
     }
-    if (!isActive()) {
-        m_indexNames = list;
-        return;
-    }
     m_indexNames = list;
-    const auto found = std::find(m_orderNames.begin(), m_orderNames.end(), list);
-    if (found != m_orderNames.end()) {
-        m_activeOrder = int(found - m_orderNames.begin());
-    } else {
-        Order order;
-        order.fields = fields;
-        order.rows = m_orders[0].rows;
-        sortOrder(order);
-        m_orderNames.push_back(list);
-        m_orders.push_back(std::move(order));
-        m_activeOrder = int(m_orders.size()) - 1;
-    }
+    if (!isActive())
+        return;
+    m_orders.activate(list, fields);
     refilter();
 }
 
@@ -597,10 +529,15 @@ void Dataset::setFilter(FilterFactory factory)
     m_filterFactory = std::move(factory);
 }
 
+bool Dataset::keeps(const RowFilter &filter, int row) const
+{
+    return !filter || filter(storedRecord(row));
+}
+
 void Dataset::rebuildView()
 {
-    const RowFilter filter = m_filterFactory ? m_filterFactory() : RowFilter();
-    const std::vector<int> &rows = activeOrder().rows;
+    const RowFilter filter = currentFilter();
+    const std::vector<int> &rows = m_orders.active().rows;
     if (!filter) {
         m_view = rows;
         return;
@@ -608,7 +545,7 @@ void Dataset::rebuildView()
     m_view.clear();
     m_view.reserve(rows.size());
     for (int row : rows) {
-        if (filter(Record(*this, m_rows[row])))
+        if (filter(storedRecord(row)))
             m_view.push_back(row);
     }
 }
@@ -630,20 +567,16 @@ void Dataset::refilter()
 
 int Dataset::viewPosition(int row) const
 {
-    const Order &order = activeOrder();
     const auto it = std::lower_bound(m_view.begin(), m_view.end(), row,
-                                     [&](int a, int b) { return less(order, a, b); });
+                                     [&](int a, int b) { return m_orders.less(a, b); });
     return it != m_view.end() && *it == row ? int(it - m_view.begin()) : -1;
 }
 
 void Dataset::detachRow(int row)
 {
-    for (Order &order : m_orders) {
-        const auto it = std::lower_bound(order.rows.begin(), order.rows.end(), row,
-                                         [&](int a, int b) { return less(order, a, b); });
-        if (it != order.rows.end() && *it == row)
-            order.rows.erase(it);
-    }
+    m_orders.remove(row);
+    for (const auto &index : m_indexes)
+        index->remove(row);
     const int position = viewPosition(row);
     if (position >= 0) {
         beginRemoveRows({}, position, position);
@@ -652,28 +585,29 @@ void Dataset::detachRow(int row)
             --m_current;
         endRemoveRows();
     }
-    invalidateHashes();
 }
 
 void Dataset::attachRow(int row, const RowFilter &filter)
 {
-    for (Order &order : m_orders) {
-        const auto it = std::lower_bound(order.rows.begin(), order.rows.end(), row,
-                                         [&](int a, int b) { return less(order, a, b); });
-        order.rows.insert(it, row);
-    }
-    invalidateHashes();
-    if (filter && !filter(Record(*this, m_rows[row])))
+    m_orders.insert(row);
+    for (const auto &index : m_indexes)
+        index->insert(row);
+    if (!keeps(filter, row))
         return;
-    const Order &order = activeOrder();
     const auto it = std::lower_bound(m_view.begin(), m_view.end(), row,
-                                     [&](int a, int b) { return less(order, a, b); });
+                                     [&](int a, int b) { return m_orders.less(a, b); });
     const int position = int(it - m_view.begin());
     beginInsertRows({}, position, position);
     m_view.insert(it, row);
     if (m_current >= position)
         ++m_current;
     endInsertRows();
+}
+
+int Dataset::addRow(RowVersion version, Status status)
+{
+    m_changes.addRow(status);
+    return m_store.appendRow(version);
 }
 
 // ---- current row ----
@@ -685,7 +619,7 @@ int Dataset::recordCount() const
 
 int Dataset::resultCount() const
 {
-    return int(m_orders[0].rows.size());
+    return int(m_orders.reading().size());
 }
 
 void Dataset::setCurrent(int row, bool bof, bool eof)
@@ -775,16 +709,16 @@ bool Dataset::locate(const QStringList &fields, const QVariantList &values)
     };
 
     // Fields that lead the order are found by halving; others by reading the view.
-    const QList<int> &orderFields = activeOrder().fields;
+    const QList<int> &orderFields = m_orders.active().fields;
     const bool leading = std::all_of(indexes.begin(), indexes.end(), [&](int f) {
         return f < m_storedCount;
     }) && orderFields.mid(0, indexes.size()) == indexes;
     int found = -1;
     if (leading) {
         const auto it = std::lower_bound(m_view.begin(), m_view.end(), 0, [&](int row, int) {
-            const QVariantList &v = m_rows[row];
+            const RowVersion v = m_store.version(row);
             for (int i = 0; i < indexes.size(); ++i) {
-                const int c = compareValues(v.at(indexes[i]), wanted[i]);
+                const int c = m_store.compare(v, indexes[i], wanted[i]);
                 if (c != 0)
                     return c < 0;
             }
@@ -809,7 +743,7 @@ bool Dataset::locate(const QStringList &fields, const QVariantList &values)
 
 bool Dataset::findNearest(const QString &text)
 {
-    const QList<int> &orderFields = activeOrder().fields;
+    const QList<int> &orderFields = m_orders.active().fields;
     if (!canMove() || orderFields.isEmpty() || m_view.empty())
         return false;
     const int f = orderFields.first();
@@ -820,30 +754,47 @@ bool Dataset::findNearest(const QString &text)
         wanted = text;
     }
     const auto it = std::lower_bound(m_view.begin(), m_view.end(), 0, [&](int row, int) {
-        return compareValues(m_rows[row].at(f), wanted) < 0;
+        return m_store.compare(m_store.version(row), f, wanted) < 0;
     });
     const int position = std::min(int(it - m_view.begin()), int(m_view.size()) - 1);
     setCurrent(position);
     return true;
 }
 
-int Dataset::hashedRow(int field, const QString &key) const
+RowIndex &Dataset::rowIndex(const QList<int> &fields) const
 {
-    auto found = m_hashes.find(field);
-    if (found == m_hashes.end()) {
-        // Built backwards so that the first row in reading order wins.
-        const std::vector<int> &rows = m_orders[0].rows;
-        QHash<QString, int> hash;
-        hash.reserve(qsizetype(rows.size()));
-        for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-            const QVariant v = field < m_storedCount ? m_rows[*it].at(field)
-                                                     : calculatedValue(field, m_rows[*it]);
-            if (!v.isNull())
-                hash.insert(v.toString(), *it);
-        }
-        found = m_hashes.insert(field, hash);
+    for (const auto &index : m_indexes) {
+        if (index->fields() == fields)
+            return *index;
     }
-    return found->value(key, -1);
+    auto index = std::make_unique<RowIndex>(m_store, fields);
+    for (int row : m_orders.reading())
+        index->insert(row);
+    m_indexes.push_back(std::move(index));
+    return *m_indexes.back();
+}
+
+int Dataset::rowWithValues(const QList<int> &fields, const QVariantList &values) const
+{
+    const bool stored = std::all_of(fields.begin(), fields.end(), [&](int f) { return f < m_storedCount; });
+    const bool hasNull = std::any_of(values.begin(), values.end(), [](const QVariant &v) { return v.isNull(); });
+    if (stored && !hasNull && !fields.isEmpty()) {
+        RowIndex &rows = rowIndex(fields);
+        const std::optional<RowIndex::Key> key = rows.keyOf(values);
+        return key ? rows.find(*key) : -1;
+    }
+    // A calculated field, or a null searched for (a table without a key): the rows are read.
+    for (int row : m_orders.reading()) {
+        const Record record = storedRecord(row);
+        bool equal = true;
+        for (int i = 0; i < fields.size() && equal; ++i) {
+            const QVariant v = record.value(fields[i]);
+            equal = v.isNull() == values[i].isNull() && sameValue(v, values[i]);
+        }
+        if (equal)
+            return row;
+    }
+    return -1;
 }
 
 QVariant Dataset::lookup(const QString &keyField, const QVariant &key,
@@ -855,51 +806,37 @@ QVariant Dataset::lookup(const QString &keyField, const QVariant &key,
     const int keyIndex = fieldIndex(keyField);
     if (result < 0 || keyIndex < 0)
         return {};
-    const int row = hashedRow(keyIndex, key.toString());
+    const int row = rowWithValues({keyIndex}, {key});
     if (row < 0)
         return {};
-    return result < m_storedCount ? m_rows[row].at(result) : calculatedValue(result, m_rows[row]);
-}
-
-int Dataset::rowWithValues(const QList<int> &fields, const QVariantList &values) const
-{
-    if (fields.size() == 1)
-        return values.first().isNull() ? -1 : hashedRow(fields.first(), values.first().toString());
-    for (int row : m_orders[0].rows) {
-        bool equal = true;
-        for (int i = 0; i < fields.size() && equal; ++i)
-            equal = sameValue(m_rows[row].at(fields[i]), values[i]);
-        if (equal)
-            return row;
-    }
-    return -1;
+    return storedRecord(row).value(result);
 }
 
 // ---- values ----
 
-const QVariantList &Dataset::currentValues() const
+Record Dataset::currentRecord() const
 {
     if (m_state == State::Edit || m_state == State::Insert)
-        return m_buffer;
-    return m_current >= 0 ? m_rows[m_view[m_current]] : emptyValues();
+        return Record(*this, m_buffer);
+    return Record(*this, m_current >= 0 ? m_store.version(m_view[m_current]) : RowVersion::None);
 }
 
-QVariant Dataset::calculatedValue(int field, const QVariantList &values) const
+QVariant Dataset::calculatedValue(int field, const Record &record) const
 {
     const Field &f = m_fields[field];
     if (f.calculation)
-        return f.calculation(Record(*this, values));
+        return f.calculation(record);
     if (f.lookup && f.lookupKey >= 0)
-        return f.lookup->lookup(f.lookupKeyField, values.at(f.lookupKey), f.lookupResultField);
+        return f.lookup->lookup(f.lookupKeyField, record.stored(f.lookupKey), f.lookupResultField);
     return {};
 }
 
 QVariant Dataset::fieldValue(int field) const
 {
-    const QVariantList &values = currentValues();
-    if (values.isEmpty() || field < 0 || field >= fieldCount())
+    const bool entry = m_state == State::Edit || m_state == State::Insert;
+    if ((!entry && m_current < 0) || field < 0 || field >= fieldCount())
         return {};
-    return field < m_storedCount ? values.at(field) : calculatedValue(field, values);
+    return currentRecord().value(field);
 }
 
 QVariant Dataset::fieldValue(const QString &name) const
@@ -921,9 +858,7 @@ QString Dataset::editText(const QString &name) const
 
 QVariant Dataset::value(int row, int field) const
 {
-    const QVariantList &values = row == m_current && m_state == State::Edit
-        ? m_buffer : m_rows[m_view[row]];
-    return field < m_storedCount ? values.at(field) : calculatedValue(field, values);
+    return record(row).value(field);
 }
 
 QString Dataset::displayText(int row, int field) const
@@ -938,8 +873,9 @@ QString Dataset::shownText(const FieldDef &field, const QVariant &value)
 
 Record Dataset::record(int row) const
 {
-    return Record(*this, row == m_current && m_state == State::Edit ? m_buffer
-                                                                     : m_rows[m_view[row]]);
+    if (row == m_current && m_state == State::Edit)
+        return Record(*this, m_buffer);
+    return storedRecord(m_view[row]);
 }
 
 QVariant Dataset::toFieldValue(FieldDef::Kind kind, const QVariant &value)
@@ -1033,7 +969,7 @@ void Dataset::edit()
         return;
     }
     m_editRow = m_view[m_current];
-    m_buffer = m_rows[m_editRow];
+    m_buffer = m_store.values(m_store.version(m_editRow));
     setState(State::Edit);
 }
 
@@ -1096,37 +1032,26 @@ Dataset::Undo Dataset::postRow()
             throw DatasetError(QStringLiteral("O campo '%1' deve ter um valor.")
                                    .arg(m_fields[f].def.displayLabel()));
     }
-    if (m_applied > 0)
+    if (m_changes.hasApplied())
         commitUpdates();  // what was written is the database's now
 
-    const int row = m_state == State::Insert ? int(m_rows.size()) : m_editRow;
-    undo.row = row;
-    undo.log = m_log;
+    const int row = m_state == State::Insert ? m_store.rowCount() : m_editRow;
+    undo.change = m_changes.snapshot(row, m_store);
     undo.buffer = m_buffer;
     undo.editRow = m_editRow;
     undo.currentRow = m_current >= 0 ? m_view[m_current] : -1;
-    const RowFilter filter = m_filterFactory ? m_filterFactory() : RowFilter();
+    const RowFilter filter = currentFilter();
 
     if (m_state == State::Insert) {
-        m_rows.push_back(m_buffer);
-        m_status.push_back(RowStatus::Inserted);
-        m_log.push_back(row);
+        addRow(m_store.write(m_buffer), Status::Inserted);
+        m_changes.logInsert(row);
         attachRow(row, filter);
-    } else {
-        undo.values = m_rows[row];
-        undo.status = m_status[row];
-        undo.hadOriginal = m_original.contains(row);
-        undo.original = m_original.value(row);
-        if (m_rows[row] != m_buffer) {
-            detachRow(row);
-            if (m_status[row] == RowStatus::Unchanged) {
-                m_original.insert(row, m_rows[row]);
-                m_status[row] = RowStatus::Modified;
-                m_log.push_back(row);
-            }
-            m_rows[row] = m_buffer;
-            attachRow(row, filter);
-        }
+    } else if (!m_store.equals(m_store.version(row), m_buffer)) {
+        const RowVersion before = m_store.version(row);
+        detachRow(row);
+        m_changes.logChange(row, before);
+        m_store.setVersion(row, m_store.write(m_buffer));
+        attachRow(row, filter);
     }
     m_buffer.clear();
     m_editRow = -1;
@@ -1145,21 +1070,14 @@ void Dataset::post()
 
 void Dataset::undo(const Undo &undo)
 {
-    if (undo.row < 0)
+    const int row = undo.change.row;
+    if (row < 0)
         return;
-    const int row = undo.row;
-    const RowStatus now = m_status[row];
-    if (now != RowStatus::Dead && now != RowStatus::Deleted)
+    if (row < m_store.rowCount() && m_changes.isLive(row))
         detachRow(row);
-    m_rows[row] = undo.values;
-    m_status[row] = undo.status;
-    if (undo.hadOriginal)
-        m_original.insert(row, undo.original);
-    else
-        m_original.remove(row);
-    m_log = undo.log;
-    if (undo.status != RowStatus::Dead && undo.status != RowStatus::Deleted)
-        attachRow(row, m_filterFactory ? m_filterFactory() : RowFilter());
+    m_changes.restore(undo.change, m_store);
+    if (m_changes.isLive(row))
+        attachRow(row, currentFilter());
     m_buffer = undo.buffer;
     m_editRow = undo.editRow;
     const int position = undo.currentRow >= 0 ? viewPosition(undo.currentRow) : -1;
@@ -1193,25 +1111,12 @@ void Dataset::remove()
     cancel();
     if (!isActive() || m_current < 0)
         throw DatasetError(QStringLiteral("%1 não tem registro para excluir.").arg(m_name));
-    if (m_applied > 0)
+    if (m_changes.hasApplied())
         commitUpdates();
     const int row = m_view[m_current];
     detachRow(row);
-    switch (m_status[row]) {
-    case RowStatus::Inserted:  // never written: it just goes
-        m_status[row] = RowStatus::Dead;
-        m_rows[row].clear();
-        m_log.erase(std::find(m_log.begin(), m_log.end(), row));
-        break;
-    case RowStatus::Unchanged:
-        m_original.insert(row, m_rows[row]);
-        m_log.push_back(row);
-        m_status[row] = RowStatus::Deleted;
-        break;
-    default:
-        m_status[row] = RowStatus::Deleted;
-        break;
-    }
+    if (m_changes.logDelete(row, m_store.version(row)))
+        m_store.setVersion(row, RowVersion::None);
     m_current = std::min(std::max(m_current, 0), int(m_view.size()) - 1);
     m_bof = m_eof = m_view.empty();
     emit currentChanged();
@@ -1221,71 +1126,17 @@ void Dataset::remove()
 
 bool Dataset::hasPendingUpdates() const
 {
-    return int(m_log.size()) > m_applied;
+    return m_changes.hasPending();
 }
 
-Dataset::Statement Dataset::changeStatement(int row) const
+ChangeLog::Target Dataset::target() const
 {
-    const RowStatus status = m_status[row];
-    const QVariantList &values = m_rows[row];
-    const QVariantList &original = m_original.value(row);
-    Statement statement;
-    statement.counted = status != RowStatus::Inserted;
-
-    // Rows are found by key; a table without one by every old value, one row at most.
-    const auto where = [&] {
-        QStringList terms;
-        const bool keyless = m_keyFields.isEmpty();
-        for (int f = 0; f < m_storedCount; ++f) {
-            if (!keyless && !m_keyFields.contains(f))
-                continue;
-            terms.append(m_fields[f].def.name
-                         + (keyless ? QStringLiteral(" IS NOT DISTINCT FROM ?")
-                                    : QStringLiteral(" = ?")));
-            statement.values.append(original.at(f));
-        }
-        return QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "))
-            + (keyless ? QStringLiteral(" ROWS 1") : QString());
-    };
-
-    if (status == RowStatus::Inserted) {
-        QStringList columns;
-        QStringList marks;
-        for (int f = 0; f < m_storedCount; ++f) {
-            columns.append(m_fields[f].def.name);
-            marks.append(QStringLiteral("?"));
-            statement.values.append(values.at(f));
-        }
-        statement.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(m_table, columns.join(QStringLiteral(", ")),
-                                 marks.join(QStringLiteral(", ")));
-    } else if (status == RowStatus::Modified) {
-        QStringList sets;
-        for (int f = 0; f < m_storedCount; ++f) {
-            if (values.at(f).isNull() == original.at(f).isNull()
-                && sameValue(values.at(f), original.at(f)))
-                continue;
-            sets.append(m_fields[f].def.name + QStringLiteral(" = ?"));
-            statement.values.append(values.at(f));
-        }
-        if (!sets.isEmpty())
-            statement.sql = QStringLiteral("UPDATE %1 SET %2").arg(m_table, sets.join(QStringLiteral(", ")))
-                + where();
-    } else if (status == RowStatus::Deleted) {
-        statement.sql = QStringLiteral("DELETE FROM %1").arg(m_table) + where();
-    }
-    return statement;
-}
-
-void Dataset::run(QSqlQuery &query, const Statement &statement)
-{
-    for (int i = 0; i < statement.values.size(); ++i)
-        query.bindValue(i, statement.values[i]);
-    if (!query.exec())
-        throw DatasetError(databaseMessage(query.lastError()));
-    if (statement.counted && query.numRowsAffected() != 1)
-        throw DatasetError(QStringLiteral(
-            "O registro não foi gravado: ele foi alterado ou excluído por outro usuário."));
+    ChangeLog::Target t;
+    t.table = m_table;
+    for (int f = 0; f < m_storedCount; ++f)
+        t.columns.append(m_fields[f].def.name);
+    t.keyFields = m_keyFields;
+    return t;
 }
 
 void Dataset::applyUpdates()
@@ -1294,104 +1145,26 @@ void Dataset::applyUpdates()
         return;
     if (m_table.isEmpty())
         throw DatasetError(QStringLiteral("%1 não grava alterações.").arg(m_name));
-    std::vector<Statement> statements;
-    for (size_t i = m_applied; i < m_log.size(); ++i) {
-        Statement statement = changeStatement(m_log[i]);
-        if (!statement.sql.isEmpty())
-            statements.push_back(std::move(statement));
-    }
-    QSqlDatabase db = database();
-    if (statements.size() == 1) {
-        // One statement is its own transaction, which the driver commits; kept prepared,
-        // as preparing costs as much as the write. (A statement prepared inside an explicit
-        // transaction could not be run again after it.)
-        auto cached = m_statements.find(statements[0].sql);
-        if (cached == m_statements.end()) {
-            QSqlQuery query(db);
-            if (!query.prepare(statements[0].sql))
-                throw DatasetError(databaseMessage(query.lastError()));
-            if (m_statements.size() >= 16)
-                m_statements.clear();
-            cached = m_statements.insert(statements[0].sql, query);
-        }
-        try {
-            run(*cached, statements[0]);
-        } catch (const DatasetError &) {
-            m_statements.erase(cached);
-            throw;
-        }
-    } else if (!statements.empty()) {
-        if (!db.transaction())
-            throw DatasetError(databaseMessage(db.lastError()));
-        try {
-            for (const Statement &statement : statements) {
-                QSqlQuery query(db);
-                if (!query.prepare(statement.sql))
-                    throw DatasetError(databaseMessage(query.lastError()));
-                run(query, statement);
-            }
-        } catch (...) {
-            db.rollback();
-            throw;
-        }
-        if (!db.commit()) {
-            const QString message = databaseMessage(db.lastError());
-            db.rollback();
-            throw DatasetError(message);
-        }
-    }
-    for (size_t i = m_applied; i < m_log.size(); ++i) {
-        const int row = m_log[i];
+    const std::vector<int> written = m_changes.pending();
+    m_changes.apply(database(), m_store, target());
+    for (int row : written) {
         for (Dataset *other : std::as_const(m_sharing))
-            other->receiveWrite(*this, m_status[row], m_original.value(row), m_rows[row]);
+            other->receiveWrite(*this, m_changes.status(row), m_changes.original(row), m_store.version(row));
     }
-    m_applied = int(m_log.size());
 }
 
 void Dataset::commitUpdates()
 {
-    for (int row : m_log) {
-        if (m_status[row] == RowStatus::Deleted) {
-            m_status[row] = RowStatus::Dead;
-            m_rows[row].clear();
-        } else if (m_status[row] != RowStatus::Dead) {
-            m_status[row] = RowStatus::Unchanged;
-        }
-        m_original.remove(row);
-    }
-    m_log.clear();
-    m_applied = 0;
+    m_changes.commit(m_store);
 }
 
 void Dataset::cancelUpdates()
 {
     cancel();
     const int currentRow = m_current >= 0 ? m_view[m_current] : -1;
-    const RowFilter filter = m_filterFactory ? m_filterFactory() : RowFilter();
-    for (size_t i = m_log.size(); i-- > size_t(m_applied);) {
-        const int row = m_log[i];
-        switch (m_status[row]) {
-        case RowStatus::Inserted:
-            detachRow(row);
-            m_status[row] = RowStatus::Dead;
-            m_rows[row].clear();
-            break;
-        case RowStatus::Modified:
-            detachRow(row);
-            m_rows[row] = m_original.take(row);
-            m_status[row] = RowStatus::Unchanged;
-            attachRow(row, filter);
-            break;
-        case RowStatus::Deleted:
-            m_rows[row] = m_original.take(row);
-            m_status[row] = RowStatus::Unchanged;
-            attachRow(row, filter);
-            break;
-        default:
-            break;
-        }
-    }
-    m_log.resize(m_applied);
+    const RowFilter filter = currentFilter();
+    m_changes.cancel(
+        m_store, [&](int row) { detachRow(row); }, [&](int row) { attachRow(row, filter); });
     const int position = currentRow >= 0 ? viewPosition(currentRow) : -1;
     m_current = position >= 0 ? position : (m_view.empty() ? -1 : 0);
     m_bof = m_eof = m_view.empty();
@@ -1412,9 +1185,12 @@ void Dataset::postAndApply()
 
 void Dataset::addStoredRow(const QVariantList &values)
 {
-    receiveWrite(*this, RowStatus::Inserted, {}, values);
+    if (!isActive())
+        return;
+    const RowVersion version = m_store.write(values);
+    receiveWrite(*this, Status::Inserted, RowVersion::None, version);
     for (Dataset *other : std::as_const(m_sharing))
-        other->receiveWrite(*this, RowStatus::Inserted, {}, values);
+        other->receiveWrite(*this, Status::Inserted, RowVersion::None, version);
 }
 
 void Dataset::removeAndApply()
@@ -1424,17 +1200,12 @@ void Dataset::removeAndApply()
         return;
     }
     cancel();
-    if (m_applied > 0)
+    if (m_changes.hasApplied())
         commitUpdates();
     Undo removed;
     if (m_current >= 0) {
-        removed.row = m_view[m_current];
-        removed.values = m_rows[removed.row];
-        removed.status = m_status[removed.row];
-        removed.hadOriginal = m_original.contains(removed.row);
-        removed.original = m_original.value(removed.row);
-        removed.log = m_log;
-        removed.currentRow = removed.row;
+        removed.change = m_changes.snapshot(m_view[m_current], m_store);
+        removed.currentRow = removed.change.row;
     }
     remove();
     try {
@@ -1446,29 +1217,30 @@ void Dataset::removeAndApply()
     commitUpdates();
 }
 
-void Dataset::receiveWrite(const Dataset &from, RowStatus status, const QVariantList &original,
-                           const QVariantList &values)
+void Dataset::receiveWrite(const Dataset &from, Status status, RowVersion original,
+                           RowVersion current)
 {
     if (!isActive())
         return;
-    // The other dataset's fields, by name, in this dataset's stored order.
-    const bool alike = sameStoredFields(from);
-    const auto mapped = [&](const QVariantList &source) {
-        if (alike)
-            return source;  // shared, as the rows are alike
+    // A version of a store sharing this one's arena, over the same fields, is taken as it
+    // is; another's values are copied by field name, in this dataset's stored order.
+    const bool alike = sameStoredFields(from) && m_store.sharesArenaWith(from.m_store);
+    const auto mapped = [&](RowVersion version) {
         QVariantList row(m_storedCount);
         for (int f = 0; f < m_storedCount; ++f) {
             const int g = from.fieldIndex(m_fields[f].def.name);
-            if (g >= 0 && g < from.storedFieldCount() && g < source.size())
-                row[f] = source.at(g);
+            if (g >= 0 && g < from.storedFieldCount())
+                row[f] = from.m_store.value(version, g);
         }
         return row;
     };
-    const RowFilter filter = m_filterFactory ? m_filterFactory() : RowFilter();
-    if (status == RowStatus::Inserted) {
-        m_rows.push_back(mapped(values));
-        m_status.push_back(RowStatus::Unchanged);
-        attachRow(int(m_rows.size()) - 1, filter);
+    const auto taken = [&](RowVersion version) {
+        return alike ? version : m_store.write(mapped(version));
+    };
+    const RowFilter filter = currentFilter();
+    if (status == Status::Inserted) {
+        const int row = addRow(taken(current), Status::Unchanged);
+        attachRow(row, filter);
         if (m_current < 0 && !m_view.empty())
             m_current = 0;
         m_bof = m_eof = m_view.empty();
@@ -1484,14 +1256,14 @@ void Dataset::receiveWrite(const Dataset &from, RowStatus status, const QVariant
     for (int f : std::as_const(fields))
         key.append(old.at(f));
     const int row = rowWithValues(fields, key);
-    if (row < 0 || m_status[row] != RowStatus::Unchanged || row == m_editRow)
+    if (row < 0 || m_changes.status(row) != Status::Unchanged || row == m_editRow)
         return;  // not held here, or being changed here: its own write decides
     detachRow(row);
-    if (status == RowStatus::Deleted) {
-        m_status[row] = RowStatus::Dead;
-        m_rows[row].clear();
+    if (status == Status::Deleted) {
+        m_changes.markDead(row);
+        m_store.setVersion(row, RowVersion::None);
     } else {
-        m_rows[row] = mapped(values);
+        m_store.setVersion(row, taken(current));
         attachRow(row, filter);
     }
     m_bof = m_eof = m_view.empty();

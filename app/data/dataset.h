@@ -1,7 +1,11 @@
 #pragma once
 
+#include "changelog.h"
 #include "fielddef.h"
 #include "record.h"
+#include "rowindex.h"
+#include "roworders.h"
+#include "rowstore.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -13,15 +17,17 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 #include <vector>
 
 // The rows of one table, or of one query, held in memory for the windows: a table model for
 // grids, a current row for forms, an order by named columns, a row filter, calculated and
 // lookup fields, and held changes written to the database on request.
 //
-// Rows are read with one forward-only query into QVariant rows; every order and the
-// filtered view are vectors of row indexes, kept up to date in place by each post, so a
-// write never re-reads the table. Changes made through post and remove are held in a log
+// Rows are read with one forward-only query into a RowStore of typed values; every order
+// (RowOrders) and the filtered view are vectors of row numbers, kept up to date in place by
+// each post, as are the indexes of keys and lookups (RowIndex), so a write never re-reads
+// the table nor reads all its rows. Changes made through post and remove are held in a ChangeLog
 // until applyUpdates() writes them in one transaction with bound parameters; when the
 // database refuses one, nothing is written, the rows and the log stay as they were and
 // the database's message is thrown as a DatasetError.
@@ -71,6 +77,13 @@ public:
     void shareRowsOf(const Dataset *source) { m_rowSource = source; }
     // recordCount() counts every row of the result, the filter aside.
     void setCountsWholeResult(bool whole) { m_countsWholeResult = whole; }
+    // Called every 1,000 rows read while opening, with the count read so far: a large table
+    // takes a while, and the caller may show it.
+    void setReadProgress(std::function<void(int rowsRead)> progress) { m_readProgress = std::move(progress); }
+    // Bytes the rows take: those this dataset holds alone and those of the values it may
+    // share with another dataset over the same table.
+    size_t rowBytes() const { return m_store.rowBytes(); }
+    size_t valueBytes() const { return m_store.arenaBytes(); }
 
     // ---- opening ----
     void open();   // throws DatasetError; no-op when already open
@@ -192,7 +205,7 @@ signals:
 private:
     friend class Record;
 
-    enum class RowStatus : quint8 { Unchanged, Inserted, Modified, Deleted, Dead };
+    using Status = ChangeLog::Status;
 
     struct Field {
         FieldDef def;
@@ -203,12 +216,14 @@ private:
         QString lookupResultField;
     };
 
-    struct Order {
-        QList<int> fields;
-        std::vector<int> rows;  // every live row, in order
+    // What a post or a removal changed, to put it back when the database refuses it.
+    struct Undo {
+        ChangeLog::Snapshot change;
+        State state = State::Browse;
+        QVariantList buffer;
+        int editRow = -1;
+        int currentRow = -1;  // the row itself, not its place in the view
     };
-
-    struct Undo;
 
     QSqlDatabase database() const;
     QString selectText() const;
@@ -217,36 +232,27 @@ private:
     bool sameStoredFields(const Dataset &other) const;
     void readRows();
     void clearRows();
-    QString rowKey(const QVariantList &values) const;  // the key fields' values as one text
     void resolveOrders();
-    bool less(const Order &order, int a, int b) const;
-    void sortOrder(Order &order) const;
-    Order &activeOrder() { return m_orders[m_activeOrder]; }
-    const Order &activeOrder() const { return m_orders[m_activeOrder]; }
     void rebuildView();
+    RowFilter currentFilter() const { return m_filterFactory ? m_filterFactory() : RowFilter(); }
+    bool keeps(const RowFilter &filter, int row) const;
     void detachRow(int row);
     void attachRow(int row, const RowFilter &filter);
+    int addRow(RowVersion version, Status status);
     int viewPosition(int row) const;  // -1 when not in the view
-    const QVariantList &currentValues() const;
-    QVariant calculatedValue(int field, const QVariantList &values) const;
-    int hashedRow(int field, const QString &key) const;
-    void invalidateHashes() { m_hashes.clear(); }
+    Record currentRecord() const;
+    Record storedRecord(int row) const { return Record(*this, m_store.version(row)); }
+    QVariant calculatedValue(int field, const Record &record) const;
+    RowIndex &rowIndex(const QList<int> &fields) const;  // built at first use, then kept
+    int rowWithValues(const QList<int> &fields, const QVariantList &values) const;
     void setCurrent(int row, bool bof = false, bool eof = false);
     void setState(State state);
     bool canMove() const { return m_state == State::Browse; }
     int requireField(const QString &name) const;
+    ChangeLog::Target target() const;
     Undo postRow();
     void undo(const Undo &undo);
-    struct Statement {
-        QString sql;          // empty: nothing to write
-        QVariantList values;  // bound in order
-        bool counted = false; // must change exactly one row
-    };
-    Statement changeStatement(int row) const;
-    static void run(QSqlQuery &query, const Statement &statement);
-    void receiveWrite(const Dataset &from, RowStatus status, const QVariantList &original,
-                      const QVariantList &values);
-    int rowWithValues(const QList<int> &fields, const QVariantList &values) const;
+    void receiveWrite(const Dataset &from, Status status, RowVersion original, RowVersion current);
 
     QString m_name;
     QString m_connectionName;
@@ -261,19 +267,14 @@ private:
     QHash<QString, int> m_fieldIndex;
     QList<int> m_keyFields;
 
-    std::vector<QVariantList> m_rows;  // every row read or posted; dead rows are empty
-    std::vector<RowStatus> m_status;
-    QHash<int, QVariantList> m_original;  // values as the database has them, of changed rows
-    std::vector<int> m_log;               // changed rows, in the order of their first change
-    int m_applied = 0;                    // leading entries of the log already written
+    RowStore m_store;     // every row read or posted; a dead row holds no version
+    ChangeLog m_changes;  // each row's status and the changes not yet the database's
+    RowOrders m_orders{m_store};
+    mutable std::vector<std::unique_ptr<RowIndex>> m_indexes;
 
-    QStringList m_indexNames;               // the order in force
-    std::vector<QStringList> m_orderNames;  // parallel to m_orders
-    std::vector<Order> m_orders;            // [0] is the reading order
-    int m_activeOrder = 0;
+    QStringList m_indexNames;  // the order in force
     FilterFactory m_filterFactory;
     std::vector<int> m_view;
-    mutable QHash<int, QHash<QString, int>> m_hashes;  // field -> value text -> row
 
     int m_current = -1;
     bool m_bof = true;
@@ -282,9 +283,9 @@ private:
     QVariantList m_buffer;  // the entry in Edit and Insert
     int m_editRow = -1;     // the row under Edit
 
-    QHash<QString, QSqlQuery> m_statements;  // prepared writes of one row, by text
     QHash<int, std::function<void()>> m_beforePost;
     int m_nextCheckId = 0;
     QList<Dataset *> m_sharing;
     QPointer<const Dataset> m_rowSource;
+    std::function<void(int)> m_readProgress;
 };

@@ -2,10 +2,17 @@
 
 #include "dataset.h"
 
+QVariant Record::stored(int field) const
+{
+    if (m_values)
+        return m_values->value(field);
+    return m_dataset->m_store.value(m_version, field);
+}
+
 QVariant Record::value(int field) const
 {
-    return field < m_dataset->storedFieldCount() ? m_values->at(field)
-                                                 : m_dataset->calculatedValue(field, *m_values);
+    return field < m_dataset->storedFieldCount() ? stored(field)
+                                                 : m_dataset->calculatedValue(field, *this);
 }
 
 QVariant Record::value(const QString &name) const
@@ -14,15 +21,19 @@ QVariant Record::value(const QString &name) const
     return field < 0 ? QVariant() : value(field);
 }
 
-const QString &Record::text(int field) const
+QStringView Record::text(int field) const
 {
-    static const QString empty;
+    if (!m_values)
+        return m_dataset->m_store.text(m_version, field);
     const QVariant &v = m_values->at(field);
-    return v.typeId() == QMetaType::QString ? *static_cast<const QString *>(v.constData()) : empty;
+    return v.typeId() == QMetaType::QString ? QStringView(*static_cast<const QString *>(v.constData()))
+                                            : QStringView();
 }
 
 double Record::number(int field) const
 {
+    if (!m_values)
+        return m_dataset->m_store.number(m_version, field);
     const QVariant &v = m_values->at(field);
     if (v.isNull())
         return 0.0;

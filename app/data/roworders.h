@@ -1,0 +1,47 @@
+#pragma once
+
+#include "rowstore.h"
+
+#include <QList>
+#include <QStringList>
+#include <vector>
+
+// The orders of a dataset's rows: the reading order and one per list of fields asked for,
+// each the row numbers of every live row, sorted by the fields' typed values (nulls first,
+// ties by row number, so that equal rows keep their reading order). Orders once built are
+// kept up to date row by row, so switching back to one costs no sort.
+class RowOrders
+{
+public:
+    struct Order {
+        QStringList names;
+        QList<int> fields;
+        std::vector<int> rows;
+    };
+
+    explicit RowOrders(const RowStore &store);
+
+    // Starts again with the reading order of rows (ascending) and no other order.
+    void reset(std::vector<int> rows);
+    // Makes the order of fields the active one, building it when new; names identify it.
+    void activate(const QStringList &names, const QList<int> &fields);
+    void activateReading() { m_active = 0; }
+
+    const Order &active() const { return m_orders[m_active]; }
+    const std::vector<int> &reading() const { return m_orders[0].rows; }
+
+    // a before b in the order.
+    bool less(const Order &order, int a, int b) const;
+    bool less(int a, int b) const { return less(active(), a, b); }
+
+    // A row placed in, or taken out of, every order (taken out before its values change).
+    void insert(int row);
+    void remove(int row);
+
+private:
+    void sort(Order &order) const;
+
+    const RowStore &m_store;
+    std::vector<Order> m_orders;  // [0] is the reading order
+    size_t m_active = 0;
+};

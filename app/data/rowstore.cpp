@@ -1,0 +1,326 @@
+#include "rowstore.h"
+
+#include "textpool.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <bit>
+
+struct RowStore::Arena
+{
+    Arena() : cells(1, 0) {}  // slot 0 is RowVersion::None
+
+    std::vector<quint64> cells;
+    TextPool texts;
+    std::vector<QByteArray> blobs;
+};
+
+namespace {
+
+QMetaType metaTypeOf(FieldDef::Kind kind)
+{
+    switch (kind) {
+    case FieldDef::Kind::Money:
+        return QMetaType(QMetaType::Double);
+    case FieldDef::Kind::Date:
+        return QMetaType(QMetaType::QDate);
+    case FieldDef::Kind::Integer:
+        return QMetaType(QMetaType::Int);
+    case FieldDef::Kind::Blob:
+        return QMetaType(QMetaType::QByteArray);
+    case FieldDef::Kind::Text:
+        break;
+    }
+    return QMetaType(QMetaType::QString);
+}
+
+template<typename T>
+int order(T a, T b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+} // namespace
+
+RowStore::RowStore() : m_arena(std::make_shared<Arena>()) {}
+
+void RowStore::setKinds(const std::vector<FieldDef::Kind> &kinds)
+{
+    m_kinds = kinds;
+    m_words = std::max(1, int((kinds.size() + 63) / 64));
+    clear();
+}
+
+void RowStore::clear()
+{
+    m_rows = {};
+    m_arena = std::make_shared<Arena>();
+}
+
+void RowStore::shareArenaOf(const RowStore &other)
+{
+    m_rows = {};
+    m_arena = other.m_arena;
+}
+
+size_t RowStore::arenaBytes() const
+{
+    size_t bytes = m_arena->cells.capacity() * sizeof(quint64) + m_arena->texts.bytes();
+    for (const QByteArray &blob : m_arena->blobs)
+        bytes += sizeof(QByteArray) + size_t(blob.capacity());
+    return bytes;
+}
+
+int RowStore::appendRow(RowVersion version)
+{
+    m_rows.push_back(version);
+    return int(m_rows.size()) - 1;
+}
+
+// ---- writing ----
+
+std::optional<quint64> RowStore::slotOf(int field, const QVariant &value, bool addText) const
+{
+    if (value.isNull())
+        return std::nullopt;
+    switch (m_kinds[field]) {
+    case FieldDef::Kind::Text: {
+        const bool isText = value.typeId() == QMetaType::QString;
+        const QString converted = isText ? QString() : value.toString();
+        const QStringView text = isText ? QStringView(*static_cast<const QString *>(value.constData()))
+                                        : QStringView(converted);
+        const quint32 id = addText ? m_arena->texts.intern(text) : m_arena->texts.find(text);
+        if (id == 0)
+            return std::nullopt;
+        return id;
+    }
+    case FieldDef::Kind::Money: {
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+        return std::bit_cast<quint64>(number);
+    }
+    case FieldDef::Kind::Date: {
+        const QDate date = value.typeId() == QMetaType::QDateTime ? value.toDateTime().date()
+                                                                   : value.toDate();
+        if (!date.isValid())
+            return std::nullopt;
+        return quint64(date.toJulianDay());
+    }
+    case FieldDef::Kind::Integer: {
+        bool ok = false;
+        const qlonglong number = value.toLongLong(&ok);
+        if (!ok)
+            return std::nullopt;
+        return quint64(number);
+    }
+    case FieldDef::Kind::Blob:
+        if (!addText)
+            return std::nullopt;  // blobs are no keys
+        m_arena->blobs.push_back(value.toByteArray());
+        return quint64(m_arena->blobs.size() - 1);
+    }
+    return std::nullopt;
+}
+
+RowVersion RowStore::write(const QVariantList &values)
+{
+    std::vector<quint64> &cells = m_arena->cells;
+    const size_t start = cells.size();
+    cells.resize(start + size_t(m_words), 0);
+    const int count = std::min(int(values.size()), fieldCount());
+    for (int f = 0; f < count; ++f) {
+        const std::optional<quint64> s = slotOf(f, values.at(f), true);
+        if (!s)
+            continue;
+        cells[start + size_t(f / 64)] |= quint64(1) << (f % 64);
+        cells.push_back(*s);
+    }
+    Q_ASSERT(start <= 0xffffffffu);
+    return RowVersion(quint32(start));
+}
+
+// ---- reading ----
+
+const quint64 *RowStore::slot(RowVersion version, int field) const
+{
+    if (version == RowVersion::None)
+        return nullptr;
+    const quint64 *block = m_arena->cells.data() + quint32(version);
+    const int word = field / 64;
+    const quint64 bit = quint64(1) << (field % 64);
+    if (!(block[word] & bit))
+        return nullptr;
+    int before = std::popcount(block[word] & (bit - 1));
+    for (int w = 0; w < word; ++w)
+        before += std::popcount(block[w]);
+    return block + m_words + before;
+}
+
+QVariant RowStore::value(RowVersion version, int field) const
+{
+    const quint64 *s = slot(version, field);
+    if (!s)
+        return QVariant(metaTypeOf(m_kinds[field]));
+    switch (m_kinds[field]) {
+    case FieldDef::Kind::Text:
+        return m_arena->texts.view(quint32(*s)).toString();
+    case FieldDef::Kind::Money:
+        return std::bit_cast<double>(*s);
+    case FieldDef::Kind::Date:
+        return QDate::fromJulianDay(qint64(*s));
+    case FieldDef::Kind::Integer: {
+        const qint64 number = qint64(*s);
+        if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max())
+            return int(number);
+        return qlonglong(number);
+    }
+    case FieldDef::Kind::Blob:
+        return m_arena->blobs[*s];
+    }
+    return {};
+}
+
+QVariantList RowStore::values(RowVersion version) const
+{
+    QVariantList list;
+    list.reserve(fieldCount());
+    for (int f = 0; f < fieldCount(); ++f)
+        list.append(value(version, f));
+    return list;
+}
+
+QStringView RowStore::text(RowVersion version, int field) const
+{
+    const quint64 *s = slot(version, field);
+    if (!s || m_kinds[field] != FieldDef::Kind::Text)
+        return {};
+    return m_arena->texts.view(quint32(*s));
+}
+
+double RowStore::number(RowVersion version, int field) const
+{
+    const quint64 *s = slot(version, field);
+    if (!s)
+        return 0.0;
+    switch (m_kinds[field]) {
+    case FieldDef::Kind::Money:
+        return std::bit_cast<double>(*s);
+    case FieldDef::Kind::Integer:
+        return double(qint64(*s));
+    default:
+        return value(version, field).toDouble();
+    }
+}
+
+int RowStore::compare(RowVersion a, RowVersion b, int field) const
+{
+    const quint64 *x = slot(a, field);
+    const quint64 *y = slot(b, field);
+    if (!x || !y)
+        return x == y ? 0 : (x ? 1 : -1);
+    if (*x == *y && m_kinds[field] != FieldDef::Kind::Money)
+        return 0;
+    switch (m_kinds[field]) {
+    case FieldDef::Kind::Text:
+        return m_arena->texts.view(quint32(*x)).compare(m_arena->texts.view(quint32(*y)));
+    case FieldDef::Kind::Money:
+        return order(std::bit_cast<double>(*x), std::bit_cast<double>(*y));
+    case FieldDef::Kind::Date:
+    case FieldDef::Kind::Integer:
+        return order(qint64(*x), qint64(*y));
+    case FieldDef::Kind::Blob:
+        return m_arena->blobs[*x].compare(m_arena->blobs[*y]);
+    }
+    return 0;
+}
+
+int RowStore::compare(RowVersion version, int field, const QVariant &value) const
+{
+    const quint64 *x = slot(version, field);
+    const bool valueNull = value.isNull();
+    if (!x || valueNull)
+        return (!x) == valueNull ? 0 : (x ? 1 : -1);
+    switch (m_kinds[field]) {
+    case FieldDef::Kind::Text:
+        return m_arena->texts.view(quint32(*x)).compare(value.toString());
+    case FieldDef::Kind::Money: {
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        if (ok && value.typeId() != QMetaType::QString)
+            return order(std::bit_cast<double>(*x), number);
+        break;
+    }
+    case FieldDef::Kind::Date:
+        if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime) {
+            const QDate date = value.typeId() == QMetaType::QDate ? value.toDate()
+                                                                  : value.toDateTime().date();
+            return order(qint64(*x), date.toJulianDay());
+        }
+        break;
+    case FieldDef::Kind::Integer: {
+        bool ok = false;
+        const qlonglong number = value.toLongLong(&ok);
+        if (ok && value.typeId() != QMetaType::QString)
+            return order(qint64(*x), qint64(number));
+        break;
+    }
+    case FieldDef::Kind::Blob:
+        return m_arena->blobs[*x].compare(value.toByteArray());
+    }
+    // A value of another kind (a text searched in a date column): compared as texts.
+    return QString::compare(this->value(version, field).toString(), value.toString());
+}
+
+bool RowStore::equals(RowVersion a, RowVersion b) const
+{
+    if (a == b)
+        return true;
+    for (int f = 0; f < fieldCount(); ++f) {
+        if (compare(a, b, f) != 0)
+            return false;
+    }
+    return true;
+}
+
+bool RowStore::equals(RowVersion version, const QVariantList &values) const
+{
+    for (int f = 0; f < fieldCount(); ++f) {
+        const QVariant v = f < values.size() ? values.at(f) : QVariant();
+        const quint64 *x = slot(version, f);
+        const std::optional<quint64> y = v.isNull() ? std::nullopt : slotOf(f, v, false);
+        if (!x || !y) {
+            // A text the pool does not hold, or a blob, is compared by value.
+            if (!x && v.isNull())
+                continue;
+            if (x && !v.isNull() && compare(version, f, v) == 0)
+                continue;
+            return false;
+        }
+        if (m_kinds[f] == FieldDef::Kind::Money ? std::bit_cast<double>(*x) != std::bit_cast<double>(*y)
+                                                : *x != *y)
+            return false;
+    }
+    return true;
+}
+
+std::optional<quint64> RowStore::key(RowVersion version, int field) const
+{
+    const quint64 *s = slot(version, field);
+    if (!s || m_kinds[field] == FieldDef::Kind::Blob)
+        return std::nullopt;
+    if (m_kinds[field] == FieldDef::Kind::Money && std::bit_cast<double>(*s) == 0.0)
+        return 0;  // -0.0 and 0.0 are one value
+    return *s;
+}
+
+std::optional<quint64> RowStore::keyOf(int field, const QVariant &value) const
+{
+    if (m_kinds[field] == FieldDef::Kind::Blob)
+        return std::nullopt;
+    std::optional<quint64> s = slotOf(field, value, false);
+    if (s && m_kinds[field] == FieldDef::Kind::Money && std::bit_cast<double>(*s) == 0.0)
+        return 0;
+    return s;
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "fielddef.h"
+
+#include <QByteArray>
+#include <QStringView>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// One version of a row's values in a RowStore; None is no row.
+enum class RowVersion : quint32 { None = 0 };
+
+// The rows of a dataset as typed values: each version of a row is a block of 64-bit slots in
+// an arena that only grows (the bits of its non-null fields, then one slot per non-null value:
+// an amount as a double, a date as its day number, a whole number, a text as the id of its
+// characters in a TextPool, a blob as the place of its bytes). A row is the version it holds,
+// so a change writes a new version and keeps the old one readable (what the database has,
+// until the change is written), and two stores over the same fields may share an arena: a row
+// held by both costs its values once.
+class RowStore
+{
+public:
+    RowStore();
+
+    // The fields' kinds, in the order of the values; drops every row and the arena.
+    void setKinds(const std::vector<FieldDef::Kind> &kinds);
+    int fieldCount() const { return int(m_kinds.size()); }
+    FieldDef::Kind kind(int field) const { return m_kinds[field]; }
+    void clear();  // every row dropped, a new arena
+
+    // ---- rows ----
+    int rowCount() const { return int(m_rows.size()); }
+    void reserve(size_t rows) { m_rows.reserve(rows); }
+    RowVersion version(int row) const { return m_rows[row]; }
+    void setVersion(int row, RowVersion version) { m_rows[row] = version; }
+    int appendRow(RowVersion version);
+    void shrink() { m_rows.shrink_to_fit(); }
+
+    // ---- versions ----
+    // A new version holding values (converted to each field's kind; missing ones are null).
+    // Throws nothing: a value that cannot be converted is stored as null.
+    RowVersion write(const QVariantList &values);
+    // The values of the version that field by field, equal those given (no new version).
+    bool equals(RowVersion version, const QVariantList &values) const;
+    bool equals(RowVersion a, RowVersion b) const;
+
+    bool isNull(RowVersion version, int field) const { return slot(version, field) == nullptr; }
+    QVariant value(RowVersion version, int field) const;
+    QVariantList values(RowVersion version) const;
+    // A text field's characters (empty for null and other kinds); valid until a text is added.
+    QStringView text(RowVersion version, int field) const;
+    double number(RowVersion version, int field) const;  // an amount; 0 for null
+
+    // Nulls first; texts by their code units, case counting; other kinds by value.
+    int compare(RowVersion a, RowVersion b, int field) const;
+    int compare(RowVersion version, int field, const QVariant &value) const;
+
+    // A field's value as one 64-bit key that equal values share (texts by their pool id);
+    // empty for null. The key a value would have, empty when no row can hold it (a null, a
+    // text the pool does not hold, a value not of the field's kind).
+    std::optional<quint64> key(RowVersion version, int field) const;
+    std::optional<quint64> keyOf(int field, const QVariant &value) const;
+
+    // ---- the arena ----
+    // Shares other's arena (stores over fields of the same kinds): versions of either can be
+    // held by both. Drops this store's rows.
+    void shareArenaOf(const RowStore &other);
+    bool sharesArenaWith(const RowStore &other) const { return m_arena == other.m_arena; }
+    // Bytes this store holds alone (its rows) and those of its arena.
+    size_t rowBytes() const { return m_rows.capacity() * sizeof(RowVersion); }
+    size_t arenaBytes() const;
+
+private:
+    struct Arena;
+
+    const quint64 *slot(RowVersion version, int field) const;
+    std::optional<quint64> slotOf(int field, const QVariant &value, bool addText) const;
+
+    std::vector<FieldDef::Kind> m_kinds;
+    int m_words = 1;  // 64-bit words of null bits a version starts with
+    std::shared_ptr<Arena> m_arena;
+    std::vector<RowVersion> m_rows;
+};
