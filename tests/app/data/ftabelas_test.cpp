@@ -269,6 +269,25 @@ TEST_F(DataModuleTest, LookupsFollowTheLookedUpDatasets)
     tabelas.TbValores->postAndApply();
     EXPECT_EQ(column(tabelas.TbCobranca, QStringLiteral("RAZAOSOC")), (QStringList{"Alfa & Ômega", ""}));
     EXPECT_EQ(column(tabelas.TbClientes, QStringLiteral("VR_HONORA")), (QStringList{"200,00", ""}));
+
+    // So do clients added, given another code and deleted: the bills find their client by
+    // the code each holds now.
+    Dataset *clientes = tabelas.TbClientes;
+    clientes->append();
+    clientes->setFieldValue(QStringLiteral("CODIGO"), QStringLiteral("ZZZ"));
+    clientes->setFieldValue(QStringLiteral("RAZAOSOC"), QStringLiteral("Zeta"));
+    clientes->postAndApply();
+    EXPECT_EQ(column(tabelas.TbCobranca, QStringLiteral("RAZAOSOC")), (QStringList{"Alfa & Ômega", "Zeta"}));
+    ASSERT_TRUE(clientes->locate(QStringLiteral("CODIGO"), QStringLiteral("AAA")));
+    clientes->edit();
+    clientes->setFieldValue(QStringLiteral("CODIGO"), QStringLiteral("AAB"));
+    clientes->postAndApply();
+    EXPECT_EQ(column(tabelas.TbCobranca, QStringLiteral("RAZAOSOC")), (QStringList{"", "Zeta"}));
+    ASSERT_TRUE(clientes->locate(QStringLiteral("CODIGO"), QStringLiteral("ZZZ")));
+    clientes->removeAndApply();
+    EXPECT_EQ(column(tabelas.TbCobranca, QStringLiteral("RAZAOSOC")), (QStringList{"", ""}));
+    EXPECT_EQ(clientes->lookup(QStringLiteral("CODIGO"), QStringLiteral("AAB"), QStringLiteral("RAZAOSOC")).toString(),
+              QStringLiteral("Alfa & Ômega"));
 }
 
 TEST_F(DataModuleTest, ClientsFilterByBillingType)
