@@ -4,13 +4,39 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QVarLengthArray>
 #include <bit>
+#include <limits>
 
+// Versions are written in chunks of 32-bit cells that never move, so that the arena grows
+// without copying what it holds and without keeping room it does not use. A version's block
+// never crosses a chunk; cell 0 is never one (RowVersion::None).
 struct RowStore::Arena
 {
-    Arena() : cells(1, 0) {}  // slot 0 is RowVersion::None
+    static constexpr int chunkBits = 16;
+    static constexpr quint32 chunkCells = 1u << chunkBits;
 
-    std::vector<quint64> cells;
+    quint32 *at(quint32 offset) { return chunks[offset >> chunkBits].get() + (offset & (chunkCells - 1)); }
+    const quint32 *at(quint32 offset) const
+    {
+        return chunks[offset >> chunkBits].get() + (offset & (chunkCells - 1));
+    }
+    quint32 allocate(quint32 cells)
+    {
+        if (quint64(next) + cells > quint64(chunks.size()) << chunkBits) {
+            Q_ASSERT(cells <= chunkCells);
+            next = quint32(chunks.size()) << chunkBits;
+            chunks.push_back(std::make_unique<quint32[]>(chunkCells));
+            if (next == 0)
+                next = 1;
+        }
+        const quint32 offset = next;
+        next += cells;
+        return offset;
+    }
+
+    std::vector<std::unique_ptr<quint32[]>> chunks;
+    quint32 next = 0;
     TextPool texts;
     std::vector<QByteArray> blobs;
 };
@@ -48,6 +74,11 @@ void RowStore::setKinds(const std::vector<FieldDef::Kind> &kinds)
 {
     m_kinds = kinds;
     m_words = std::max(1, int((kinds.size() + 63) / 64));
+    m_wide.assign(size_t(m_words), 0);
+    for (size_t f = 0; f < kinds.size(); ++f) {
+        if (kinds[f] == FieldDef::Kind::Money || kinds[f] == FieldDef::Kind::Integer)
+            m_wide[f / 64] |= quint64(1) << (f % 64);
+    }
     clear();
 }
 
@@ -65,7 +96,7 @@ void RowStore::shareArenaOf(const RowStore &other)
 
 size_t RowStore::arenaBytes() const
 {
-    size_t bytes = m_arena->cells.capacity() * sizeof(quint64) + m_arena->texts.bytes();
+    size_t bytes = m_arena->chunks.size() * Arena::chunkCells * sizeof(quint32) + m_arena->texts.bytes();
     for (const QByteArray &blob : m_arena->blobs)
         bytes += sizeof(QByteArray) + size_t(blob.capacity());
     return bytes;
@@ -104,9 +135,10 @@ std::optional<quint64> RowStore::slotOf(int field, const QVariant &value, bool a
     case FieldDef::Kind::Date: {
         const QDate date = value.typeId() == QMetaType::QDateTime ? value.toDateTime().date()
                                                                    : value.toDate();
-        if (!date.isValid())
+        const qint64 day = date.toJulianDay();
+        if (!date.isValid() || day < std::numeric_limits<qint32>::min() || day > std::numeric_limits<qint32>::max())
             return std::nullopt;
-        return quint64(date.toJulianDay());
+        return quint64(quint32(qint32(day)));
     }
     case FieldDef::Kind::Integer: {
         bool ok = false;
@@ -126,41 +158,57 @@ std::optional<quint64> RowStore::slotOf(int field, const QVariant &value, bool a
 
 RowVersion RowStore::write(const QVariantList &values)
 {
-    std::vector<quint64> &cells = m_arena->cells;
-    const size_t start = cells.size();
-    cells.resize(start + size_t(m_words), 0);
+    QVarLengthArray<int, 64> present;
+    QVarLengthArray<quint64, 64> raws;
+    quint32 cells = quint32(2 * m_words);
     const int count = std::min(int(values.size()), fieldCount());
     for (int f = 0; f < count; ++f) {
         const std::optional<quint64> s = slotOf(f, values.at(f), true);
         if (!s)
             continue;
-        cells[start + size_t(f / 64)] |= quint64(1) << (f % 64);
-        cells.push_back(*s);
+        present.append(f);
+        raws.append(*s);
+        cells += isWide(f) ? 2 : 1;
     }
-    Q_ASSERT(start <= 0xffffffffu);
-    return RowVersion(quint32(start));
+    const quint32 offset = m_arena->allocate(cells);
+    quint32 *block = m_arena->at(offset);
+    std::fill(block, block + 2 * m_words, 0u);
+    quint32 *value = block + 2 * m_words;
+    for (int i = 0; i < present.size(); ++i) {
+        const int f = present[i];
+        block[2 * (f / 64) + (f % 64) / 32] |= 1u << (f % 32);
+        *value++ = quint32(raws[i]);
+        if (isWide(f))
+            *value++ = quint32(raws[i] >> 32);
+    }
+    return RowVersion(offset);
 }
 
 // ---- reading ----
 
-const quint64 *RowStore::slot(RowVersion version, int field) const
+std::optional<quint64> RowStore::raw(RowVersion version, int field) const
 {
     if (version == RowVersion::None)
-        return nullptr;
-    const quint64 *block = m_arena->cells.data() + quint32(version);
+        return std::nullopt;
+    const quint32 *block = m_arena->at(quint32(version));
+    const auto maskOf = [&](int word) { return block[2 * word] | (quint64(block[2 * word + 1]) << 32); };
     const int word = field / 64;
     const quint64 bit = quint64(1) << (field % 64);
-    if (!(block[word] & bit))
-        return nullptr;
-    int before = std::popcount(block[word] & (bit - 1));
+    const quint64 mask = maskOf(word);
+    if (!(mask & bit))
+        return std::nullopt;
+    // The values before the field's: one cell each, two for the wide ones.
+    const quint64 below = mask & (bit - 1);
+    int cells = std::popcount(below) + std::popcount(below & m_wide[size_t(word)]);
     for (int w = 0; w < word; ++w)
-        before += std::popcount(block[w]);
-    return block + m_words + before;
+        cells += std::popcount(maskOf(w)) + std::popcount(maskOf(w) & m_wide[size_t(w)]);
+    const quint32 *value = block + 2 * m_words + cells;
+    return isWide(field) ? (value[0] | (quint64(value[1]) << 32)) : quint64(value[0]);
 }
 
 QVariant RowStore::value(RowVersion version, int field) const
 {
-    const quint64 *s = slot(version, field);
+    const std::optional<quint64> s = raw(version, field);
     if (!s)
         return QVariant(metaTypeOf(m_kinds[field]));
     switch (m_kinds[field]) {
@@ -169,7 +217,7 @@ QVariant RowStore::value(RowVersion version, int field) const
     case FieldDef::Kind::Money:
         return std::bit_cast<double>(*s);
     case FieldDef::Kind::Date:
-        return QDate::fromJulianDay(qint64(*s));
+        return QDate::fromJulianDay(qint32(quint32(*s)));
     case FieldDef::Kind::Integer: {
         const qint64 number = qint64(*s);
         if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max())
@@ -193,7 +241,7 @@ QVariantList RowStore::values(RowVersion version) const
 
 QStringView RowStore::text(RowVersion version, int field) const
 {
-    const quint64 *s = slot(version, field);
+    const std::optional<quint64> s = raw(version, field);
     if (!s || m_kinds[field] != FieldDef::Kind::Text)
         return {};
     return m_arena->texts.view(quint32(*s));
@@ -201,7 +249,7 @@ QStringView RowStore::text(RowVersion version, int field) const
 
 double RowStore::number(RowVersion version, int field) const
 {
-    const quint64 *s = slot(version, field);
+    const std::optional<quint64> s = raw(version, field);
     if (!s)
         return 0.0;
     switch (m_kinds[field]) {
@@ -216,8 +264,8 @@ double RowStore::number(RowVersion version, int field) const
 
 int RowStore::compare(RowVersion a, RowVersion b, int field) const
 {
-    const quint64 *x = slot(a, field);
-    const quint64 *y = slot(b, field);
+    const std::optional<quint64> x = raw(a, field);
+    const std::optional<quint64> y = raw(b, field);
     if (!x || !y)
         return x == y ? 0 : (x ? 1 : -1);
     if (*x == *y && m_kinds[field] != FieldDef::Kind::Money)
@@ -228,6 +276,7 @@ int RowStore::compare(RowVersion a, RowVersion b, int field) const
     case FieldDef::Kind::Money:
         return order(std::bit_cast<double>(*x), std::bit_cast<double>(*y));
     case FieldDef::Kind::Date:
+        return order(qint32(quint32(*x)), qint32(quint32(*y)));
     case FieldDef::Kind::Integer:
         return order(qint64(*x), qint64(*y));
     case FieldDef::Kind::Blob:
@@ -238,7 +287,7 @@ int RowStore::compare(RowVersion a, RowVersion b, int field) const
 
 int RowStore::compare(RowVersion version, int field, const QVariant &value) const
 {
-    const quint64 *x = slot(version, field);
+    const std::optional<quint64> x = raw(version, field);
     const bool valueNull = value.isNull();
     if (!x || valueNull)
         return (!x) == valueNull ? 0 : (x ? 1 : -1);
@@ -256,7 +305,7 @@ int RowStore::compare(RowVersion version, int field, const QVariant &value) cons
         if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime) {
             const QDate date = value.typeId() == QMetaType::QDate ? value.toDate()
                                                                   : value.toDateTime().date();
-            return order(qint64(*x), date.toJulianDay());
+            return order(qint64(qint32(quint32(*x))), date.toJulianDay());
         }
         break;
     case FieldDef::Kind::Integer: {
@@ -288,7 +337,7 @@ bool RowStore::equals(RowVersion version, const QVariantList &values) const
 {
     for (int f = 0; f < fieldCount(); ++f) {
         const QVariant v = f < values.size() ? values.at(f) : QVariant();
-        const quint64 *x = slot(version, f);
+        const std::optional<quint64> x = raw(version, f);
         const std::optional<quint64> y = v.isNull() ? std::nullopt : slotOf(f, v, false);
         if (!x || !y) {
             // A text the pool does not hold, or a blob, is compared by value.
@@ -307,7 +356,7 @@ bool RowStore::equals(RowVersion version, const QVariantList &values) const
 
 std::optional<quint64> RowStore::key(RowVersion version, int field) const
 {
-    const quint64 *s = slot(version, field);
+    const std::optional<quint64> s = raw(version, field);
     if (!s || m_kinds[field] == FieldDef::Kind::Blob)
         return std::nullopt;
     if (m_kinds[field] == FieldDef::Kind::Money && std::bit_cast<double>(*s) == 0.0)

@@ -13,10 +13,10 @@
 // One version of a row's values in a RowStore; None is no row.
 enum class RowVersion : quint32 { None = 0 };
 
-// The rows of a dataset as typed values: each version of a row is a block of 64-bit slots in
-// an arena that only grows (the bits of its non-null fields, then one slot per non-null value:
-// an amount as a double, a date as its day number, a whole number, a text as the id of its
-// characters in a TextPool, a blob as the place of its bytes). A row is the version it holds,
+// The rows of a dataset as typed values: each version of a row is a block of 32-bit cells in
+// an arena that only grows (the bits of its non-null fields, then each non-null value: an
+// amount as a double and a whole number in two cells, a date as its day number, a text as the
+// id of its characters in a TextPool, a blob as the place of its bytes, in one). A row is the version it holds,
 // so a change writes a new version and keeps the old one readable (what the database has,
 // until the change is written), and two stores over the same fields may share an arena: a row
 // held by both costs its values once.
@@ -47,7 +47,7 @@ public:
     bool equals(RowVersion version, const QVariantList &values) const;
     bool equals(RowVersion a, RowVersion b) const;
 
-    bool isNull(RowVersion version, int field) const { return slot(version, field) == nullptr; }
+    bool isNull(RowVersion version, int field) const { return !raw(version, field).has_value(); }
     QVariant value(RowVersion version, int field) const;
     QVariantList values(RowVersion version) const;
     // A text field's characters (empty for null and other kinds); valid until a text is added.
@@ -76,11 +76,13 @@ public:
 private:
     struct Arena;
 
-    const quint64 *slot(RowVersion version, int field) const;
+    std::optional<quint64> raw(RowVersion version, int field) const;
+    bool isWide(int field) const { return m_wide[size_t(field / 64)] >> (field % 64) & 1; }
     std::optional<quint64> slotOf(int field, const QVariant &value, bool addText) const;
 
     std::vector<FieldDef::Kind> m_kinds;
-    int m_words = 1;  // 64-bit words of null bits a version starts with
+    int m_words = 1;              // 64-bit words of non-null bits a version starts with
+    std::vector<quint64> m_wide;  // the fields of 64-bit values (the others take 32 bits)
     std::shared_ptr<Arena> m_arena;
     std::vector<RowVersion> m_rows;
 };

@@ -71,6 +71,13 @@ TEST(RowStoreTest, RowsOfManyFieldsAndManyTextsKeepEveryValue)
         row[69] = QStringLiteral("fim");
         versions.push_back(store.write(row));
     }
+    // Small rows that fill the arena's first blocks exactly up to their end.
+    RowStore small = storeOf({Kind::Text});
+    std::vector<RowVersion> smallVersions;
+    for (int r = 0; r < 30000; ++r)
+        smallVersions.push_back(small.write({QString::number(r % 7)}));
+    for (int r : {0, 21844, 21845, 21846, 29999})
+        EXPECT_EQ(small.text(smallVersions[size_t(r)], 0), QString::number(r % 7)) << r;
     for (int r : {0, 1, 1499, 2999}) {
         EXPECT_EQ(store.value(versions[size_t(r)], 63).toString(), QString::number(r * 100 + 63));
         EXPECT_TRUE(store.isNull(versions[size_t(r)], 64));
