@@ -184,11 +184,9 @@ QString Dataset::selectText() const
     QStringList columns;
     for (int f = 0; f < m_storedCount; ++f)
         columns.append(m_fields[f].def.name);
-    // Rows that come in the order in force need no sort here, only a check.
-    QString text = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), m_table);
-    if (!m_indexNames.isEmpty())
-        text += QStringLiteral(" ORDER BY ") + m_indexNames.join(QStringLiteral(", "));
-    return text;
+    // No ORDER BY: the orders are built in memory on the typed values, which costs less
+    // than the database's sort of whole rows.
+    return QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), m_table);
 }
 
 void Dataset::readRows()
@@ -572,28 +570,17 @@ int Dataset::viewPosition(int row) const
     return it != m_view.end() && *it == row ? int(it - m_view.begin()) : -1;
 }
 
-void Dataset::detachRow(int row)
+void Dataset::removeFromView(int position)
 {
-    m_orders.remove(row);
-    for (const auto &index : m_indexes)
-        index->remove(row);
-    const int position = viewPosition(row);
-    if (position >= 0) {
-        beginRemoveRows({}, position, position);
-        m_view.erase(m_view.begin() + position);
-        if (m_current > position || m_current >= int(m_view.size()))
-            --m_current;
-        endRemoveRows();
-    }
+    beginRemoveRows({}, position, position);
+    m_view.erase(m_view.begin() + position);
+    if (m_current > position || m_current >= int(m_view.size()))
+        --m_current;
+    endRemoveRows();
 }
 
-void Dataset::attachRow(int row, const RowFilter &filter)
+void Dataset::insertIntoView(int row)
 {
-    m_orders.insert(row);
-    for (const auto &index : m_indexes)
-        index->insert(row);
-    if (!keeps(filter, row))
-        return;
     const auto it = std::lower_bound(m_view.begin(), m_view.end(), row,
                                      [&](int a, int b) { return m_orders.less(a, b); });
     const int position = int(it - m_view.begin());
@@ -602,6 +589,54 @@ void Dataset::attachRow(int row, const RowFilter &filter)
     if (m_current >= position)
         ++m_current;
     endInsertRows();
+}
+
+void Dataset::detachRow(int row)
+{
+    m_orders.remove(row);
+    for (const auto &index : m_indexes)
+        index->remove(row);
+    const int position = viewPosition(row);
+    if (position >= 0)
+        removeFromView(position);
+}
+
+void Dataset::attachRow(int row, const RowFilter &filter)
+{
+    m_orders.insert(row);
+    for (const auto &index : m_indexes)
+        index->insert(row);
+    if (keeps(filter, row))
+        insertIntoView(row);
+}
+
+void Dataset::replaceRow(int row, RowVersion version, const RowFilter &filter)
+{
+    // Only the orders and indexes whose fields changed move the row: an edit of other fields
+    // touches none of them, and the row keeps its place in the view.
+    const RowVersion before = m_store.version(row);
+    const int position = viewPosition(row);
+    const std::vector<size_t> moved = m_orders.takeOutWhereMoved(row, version);
+    std::vector<RowIndex *> rekeyed;
+    for (const auto &index : m_indexes) {
+        if (!index->sameKey(before, version)) {
+            index->remove(row);
+            rekeyed.push_back(index.get());
+        }
+    }
+    m_store.setVersion(row, version);
+    m_orders.putBack(row, moved);
+    for (RowIndex *index : rekeyed)
+        index->insert(row);
+    const bool kept = keeps(filter, row);
+    if (position >= 0 && kept && !m_orders.isActiveAmong(moved)) {
+        emit dataChanged(index(position, 0), index(position, fieldCount() - 1));
+        return;
+    }
+    if (position >= 0)
+        removeFromView(position);
+    if (kept)
+        insertIntoView(row);
 }
 
 int Dataset::addRow(RowVersion version, Status status)
@@ -1047,11 +1082,8 @@ Dataset::Undo Dataset::postRow()
         m_changes.logInsert(row);
         attachRow(row, filter);
     } else if (!m_store.equals(m_store.version(row), m_buffer)) {
-        const RowVersion before = m_store.version(row);
-        detachRow(row);
-        m_changes.logChange(row, before);
-        m_store.setVersion(row, m_store.write(m_buffer));
-        attachRow(row, filter);
+        m_changes.logChange(row, m_store.version(row));
+        replaceRow(row, m_store.write(m_buffer), filter);
     }
     m_buffer.clear();
     m_editRow = -1;
@@ -1258,13 +1290,12 @@ void Dataset::receiveWrite(const Dataset &from, Status status, RowVersion origin
     const int row = rowWithValues(fields, key);
     if (row < 0 || m_changes.status(row) != Status::Unchanged || row == m_editRow)
         return;  // not held here, or being changed here: its own write decides
-    detachRow(row);
     if (status == Status::Deleted) {
+        detachRow(row);
         m_changes.markDead(row);
         m_store.setVersion(row, RowVersion::None);
     } else {
-        m_store.setVersion(row, taken(current));
-        attachRow(row, filter);
+        replaceRow(row, taken(current), filter);
     }
     m_bof = m_eof = m_view.empty();
 }

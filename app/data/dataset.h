@@ -238,6 +238,9 @@ private:
     bool keeps(const RowFilter &filter, int row) const;
     void detachRow(int row);
     void attachRow(int row, const RowFilter &filter);
+    void replaceRow(int row, RowVersion version, const RowFilter &filter);  // a new version of a live row
+    void removeFromView(int position);
+    void insertIntoView(int row);
     int addRow(RowVersion version, Status status);
     int viewPosition(int row) const;  // -1 when not in the view
     Record currentRecord() const;

@@ -1,5 +1,7 @@
 #include "rowindex.h"
 
+#include <algorithm>
+
 namespace {
 constexpr int freeSlot = -1;
 constexpr int removedSlot = -2;
@@ -46,6 +48,12 @@ std::optional<RowIndex::Key> RowIndex::keyOf(const QVariantList &values) const
         key.push_back(*k);
     }
     return key;
+}
+
+bool RowIndex::sameKey(RowVersion a, RowVersion b) const
+{
+    return std::all_of(m_fields.begin(), m_fields.end(),
+                       [&](int f) { return m_store.key(a, f) == m_store.key(b, f); });
 }
 
 bool RowIndex::rowHas(int row, const Key &key) const

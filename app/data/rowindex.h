@@ -20,6 +20,8 @@ public:
     const QList<int> &fields() const { return m_fields; }
     void insert(int row);
     void remove(int row);  // before the row's values change
+    // Whether two versions hold the same key (the row stays where it is).
+    bool sameKey(RowVersion a, RowVersion b) const;
     // The first row (the lowest number) holding key; -1 when none.
     int find(const Key &key) const;
     // The key of values given field by field in the order of fields(); empty when no row can

@@ -25,12 +25,41 @@ bool RowOrders::less(const Order &order, int a, int b) const
 
 void RowOrders::sort(Order &order) const
 {
-    // Rows read with the database's ORDER BY usually come sorted already, but its collation
-    // may differ from ours (trailing blanks, some letters): its order is only trusted once
-    // checked.
-    const auto byOrder = [&](int a, int b) { return less(order, a, b); };
-    if (!std::is_sorted(order.rows.begin(), order.rows.end(), byOrder))
-        std::sort(order.rows.begin(), order.rows.end(), byOrder);
+    // Each field's values turned once into numbers that order as the values do; the rows
+    // are then sorted on those, ties by row number (the rows come in reading order).
+    const size_t n = order.rows.size();
+    const size_t width = size_t(order.fields.size());
+    std::vector<quint64> keys(n * width);
+    for (size_t i = 0; i < width; ++i) {
+        const std::vector<quint64> field = m_store.orderKeys(order.fields[int(i)], order.rows);
+        if (field.empty() && n > 0) {
+            // A field without such numbers (a blob): compared value by value.
+            const auto byOrder = [&](int a, int b) { return less(order, a, b); };
+            std::stable_sort(order.rows.begin(), order.rows.end(), byOrder);
+            return;
+        }
+        for (size_t p = 0; p < n; ++p)
+            keys[p * width + i] = field[p];
+    }
+    std::vector<int> positions(n);
+    for (size_t p = 0; p < n; ++p)
+        positions[p] = int(p);
+    const auto before = [&](int a, int b) {
+        const quint64 *x = keys.data() + size_t(a) * width;
+        const quint64 *y = keys.data() + size_t(b) * width;
+        for (size_t i = 0; i < width; ++i) {
+            if (x[i] != y[i])
+                return x[i] < y[i];
+        }
+        return a < b;
+    };
+    if (std::is_sorted(positions.begin(), positions.end(), before))
+        return;
+    std::sort(positions.begin(), positions.end(), before);
+    std::vector<int> sorted(n);
+    for (size_t p = 0; p < n; ++p)
+        sorted[p] = order.rows[size_t(positions[p])];
+    order.rows = std::move(sorted);
 }
 
 void RowOrders::activate(const QStringList &names, const QList<int> &fields)
@@ -51,21 +80,54 @@ void RowOrders::activate(const QStringList &names, const QList<int> &fields)
     m_active = m_orders.size() - 1;
 }
 
+void RowOrders::insertInto(Order &order, int row, const RowOrders &orders)
+{
+    const auto it = std::lower_bound(order.rows.begin(), order.rows.end(), row,
+                                     [&](int a, int b) { return orders.less(order, a, b); });
+    order.rows.insert(it, row);
+}
+
+void RowOrders::removeFrom(Order &order, int row, const RowOrders &orders)
+{
+    const auto it = std::lower_bound(order.rows.begin(), order.rows.end(), row,
+                                     [&](int a, int b) { return orders.less(order, a, b); });
+    if (it != order.rows.end() && *it == row)
+        order.rows.erase(it);
+}
+
 void RowOrders::insert(int row)
 {
-    for (Order &order : m_orders) {
-        const auto it = std::lower_bound(order.rows.begin(), order.rows.end(), row,
-                                         [&](int a, int b) { return less(order, a, b); });
-        order.rows.insert(it, row);
-    }
+    for (Order &order : m_orders)
+        insertInto(order, row, *this);
 }
 
 void RowOrders::remove(int row)
 {
-    for (Order &order : m_orders) {
-        const auto it = std::lower_bound(order.rows.begin(), order.rows.end(), row,
-                                         [&](int a, int b) { return less(order, a, b); });
-        if (it != order.rows.end() && *it == row)
-            order.rows.erase(it);
+    for (Order &order : m_orders)
+        removeFrom(order, row, *this);
+}
+
+std::vector<size_t> RowOrders::takeOutWhereMoved(int row, RowVersion next)
+{
+    const RowVersion now = m_store.version(row);
+    std::vector<size_t> moved;
+    for (size_t i = 1; i < m_orders.size(); ++i) {  // the reading order is by row number
+        const QList<int> &fields = m_orders[i].fields;
+        if (std::all_of(fields.begin(), fields.end(), [&](int f) { return m_store.compare(now, next, f) == 0; }))
+            continue;
+        removeFrom(m_orders[i], row, *this);
+        moved.push_back(i);
     }
+    return moved;
+}
+
+void RowOrders::putBack(int row, const std::vector<size_t> &orders)
+{
+    for (size_t i : orders)
+        insertInto(m_orders[i], row, *this);
+}
+
+bool RowOrders::isActiveAmong(const std::vector<size_t> &orders) const
+{
+    return std::find(orders.begin(), orders.end(), m_active) != orders.end();
 }

@@ -37,9 +37,16 @@ public:
     // A row placed in, or taken out of, every order (taken out before its values change).
     void insert(int row);
     void remove(int row);
+    // For a row about to hold next: takes it out of the orders where its place may change
+    // (those over a field whose value changes) and says which; putBack() places it again.
+    std::vector<size_t> takeOutWhereMoved(int row, RowVersion next);
+    void putBack(int row, const std::vector<size_t> &orders);
+    bool isActiveAmong(const std::vector<size_t> &orders) const;
 
 private:
     void sort(Order &order) const;
+    static void insertInto(Order &order, int row, const RowOrders &orders);
+    static void removeFrom(Order &order, int row, const RowOrders &orders);
 
     const RowStore &m_store;
     std::vector<Order> m_orders;  // [0] is the reading order

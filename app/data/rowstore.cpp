@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <bit>
 #include <limits>
 
@@ -352,6 +353,61 @@ bool RowStore::equals(RowVersion version, const QVariantList &values) const
             return false;
     }
     return true;
+}
+
+std::vector<quint64> RowStore::orderKeys(int field, const std::vector<int> &rows) const
+{
+    const FieldDef::Kind kind = m_kinds[field];
+    if (kind == FieldDef::Kind::Blob)
+        return {};
+    std::vector<quint64> keys(rows.size(), 0);  // 0 is null: nulls first
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const std::optional<quint64> r = raw(m_rows[size_t(rows[i])], field);
+        if (!r)
+            continue;
+        switch (kind) {
+        case FieldDef::Kind::Money: {
+            // The bits of a double made to order as unsigned numbers (-0 taken as 0).
+            const quint64 bits = std::bit_cast<double>(*r) == 0.0 ? 0 : *r;
+            keys[i] = (bits >> 63) ? ~bits : (bits | (quint64(1) << 63));
+            break;
+        }
+        case FieldDef::Kind::Date:
+            keys[i] = quint64(qint64(qint32(quint32(*r))) + (qint64(1) << 32));
+            break;
+        case FieldDef::Kind::Integer:
+            keys[i] = *r ^ (quint64(1) << 63);
+            break;
+        default:
+            keys[i] = *r;  // a text's id, made its rank below
+            break;
+        }
+    }
+    if (kind != FieldDef::Kind::Text)
+        return keys;
+    // Texts by the rank of their characters among the distinct texts of the rows: each
+    // distinct text is compared a few times instead of each row many times.
+    std::vector<quint64> ids;
+    ids.reserve(keys.size());
+    for (quint64 k : keys) {
+        if (k != 0)
+            ids.push_back(k);
+    }
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    std::vector<quint64> byText = ids;
+    const TextPool &texts = m_arena->texts;
+    std::sort(byText.begin(), byText.end(), [&](quint64 a, quint64 b) {
+        return texts.view(quint32(a)).compare(texts.view(quint32(b))) < 0;
+    });
+    std::vector<quint64> rank(ids.size());
+    for (size_t j = 0; j < byText.size(); ++j)
+        rank[size_t(std::lower_bound(ids.begin(), ids.end(), byText[j]) - ids.begin())] = j + 1;
+    for (quint64 &k : keys) {
+        if (k != 0)
+            k = rank[size_t(std::lower_bound(ids.begin(), ids.end(), k) - ids.begin())];
+    }
+    return keys;
 }
 
 std::optional<quint64> RowStore::key(RowVersion version, int field) const

@@ -58,6 +58,10 @@ public:
     int compare(RowVersion a, RowVersion b, int field) const;
     int compare(RowVersion version, int field, const QVariant &value) const;
 
+    // For sorting the rows given by a field: a number per row, in their order, that orders
+    // them as compare() does. Empty for a blob field.
+    std::vector<quint64> orderKeys(int field, const std::vector<int> &rows) const;
+
     // A field's value as one 64-bit key that equal values share (texts by their pool id);
     // empty for null. The key a value would have, empty when no row can hold it (a null, a
     // text the pool does not hold, a value not of the field's kind).

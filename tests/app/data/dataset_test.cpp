@@ -168,6 +168,17 @@ TEST_F(DatasetTest, PostsKeepEveryOrderAsAFreshReadWouldHaveIt)
         d->setFieldValue(QStringLiteral("PAGINA"), QStringLiteral("%1").arg(500 + i * 31, 6, 10, QChar(u'0')));
         d->postAndApply();
     }
+    // Edits of fields other orders are over, or no order: the row stays in place here.
+    for (const auto &[row, field, value] : {std::tuple{1, "NMES", "11"}, std::tuple{2, "OBS1", "nota"},
+                                            std::tuple{4, "NMES", "01"}}) {
+        d->setCurrentRow(row);
+        const QString bill = currentBill(d);
+        d->edit();
+        d->setFieldValue(QString::fromLatin1(field), QString::fromLatin1(value));
+        d->postAndApply();
+        EXPECT_EQ(d->currentRow(), row);
+        EXPECT_EQ(currentBill(d), bill);
+    }
     d->setCurrentRow(5);
     d->removeAndApply();
     d->setCurrentRow(0);
