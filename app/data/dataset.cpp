@@ -221,6 +221,11 @@ QString Dataset::selectText() const
     return text;
 }
 
+void Dataset::setReadProgress(std::function<void(int rowsRead)> progress)
+{
+    m_readProgress = std::move(progress);
+}
+
 void Dataset::readRows()
 {
     QSqlDatabase db = database();
@@ -265,7 +270,10 @@ void Dataset::readRows()
             sourceRows.insert(source->rowKey(source->m_rows[r]), r);
     }
 
+    int rowsRead = 0;
     while (query.next()) {
+        if (m_readProgress && ++rowsRead % 1000 == 0)
+            m_readProgress(rowsRead);
         QVariantList row(m_storedCount);
         QVariant *values = row.data();
         for (int f = 0; f < m_storedCount; ++f) {

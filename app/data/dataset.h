@@ -79,6 +79,8 @@ public:
     // changes. Otherwise as open().
     void openWithRowsOf(const Dataset &other);
     void close();  // discards held changes
+    // Called every 1,000 rows while the rows are read, with the number read so far.
+    void setReadProgress(std::function<void(int rowsRead)> progress);
     bool isActive() const { return m_state != State::Inactive; }
     // Reads the rows again keeping order, filter and, by key, the current row. Throws
     // DatasetError while changes are held.
@@ -287,4 +289,5 @@ private:
     int m_nextCheckId = 0;
     QList<Dataset *> m_sharing;
     QPointer<const Dataset> m_rowSource;
+    std::function<void(int rowsRead)> m_readProgress;
 };
