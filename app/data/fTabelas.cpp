@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <array>
 
 TF_Tabelas *F_Tabelas = nullptr;
@@ -196,14 +197,27 @@ QSqlDatabase TF_Tabelas::FDConexao() const
     return QSqlDatabase::database(m_nomeDaConexao, false);
 }
 
-void TF_Tabelas::AbreTabelas()
+void TF_Tabelas::AbreTabelas(const ProgressoAbertura &progresso)
 {
-    TbClientes->open();
-    TbCobranca->open();
+    const auto abre = [&progresso](Dataset *tabela, const QString &nome) {
+        if (tabela->isActive())
+            return;
+        if (progresso) {
+            progresso(nome, 0);
+            tabela->setReadProgress([&progresso, nome](int linhas) { progresso(nome, linhas); });
+        }
+        // The reporting lives no longer than this opening.
+        const auto semProgresso = qScopeGuard([tabela] { tabela->setReadProgress({}); });
+        tabela->open();
+    };
+    abre(TbClientes, QStringLiteral("clientes"));
+    abre(TbCobranca, QStringLiteral("cobranças"));
     // The search view of the bills holds the same rows: read once, kept once in memory.
     TbPesqCobranca->openWithRowsOf(*TbCobranca);
-    for (Dataset *d : {TbHistoric, TbUsuarios, TbValores, TbParametros})
-        d->open();
+    abre(TbHistoric, QStringLiteral("históricos"));
+    abre(TbUsuarios, QStringLiteral("usuários"));
+    abre(TbValores, QStringLiteral("valores de honorários"));
+    abre(TbParametros, QStringLiteral("parâmetros do sistema"));
 }
 
 void TF_Tabelas::FechaTabelas()

@@ -40,9 +40,13 @@ public:
     QSqlDatabase FDConexao() const;
     QString nomeDaConexao() const { return m_nomeDaConexao; }
 
+    // Told the table being opened (its name in Portuguese, "cobranças") with no rows, then
+    // again every 1,000 rows read, with the rows read so far.
+    using ProgressoAbertura = std::function<void(const QString &tabela, int linhasLidas)>;
+
     // Opens the seven tables in their order (those already open stay as they are), and
     // closes them in the same order. Throws DatasetError.
-    void AbreTabelas();
+    void AbreTabelas(const ProgressoAbertura &progresso = {});
     void FechaTabelas();
 
     // ---- datasets ----

@@ -183,14 +183,14 @@ void TF_Menu::ExibeDica(const QString &dica)
     ui->LinhaStatus->setText(dica);
 }
 
-bool TF_Menu::AbreBancoDeDados()
+bool TF_Menu::AbreBancoDeDados(const std::function<void(const QString &, int)> &progresso)
 {
     try {
         if (!F_Tabelas)
             new TF_Tabelas(qApp);
         F_Tabelas->CarregaParametros(Programa::arquivoIni());
         F_Tabelas->Conecta();
-        F_Tabelas->AbreTabelas();
+        F_Tabelas->AbreTabelas(progresso);
         return true;
     } catch (const Erro &erro) {
         Mensagem(MensagemBancoIndisponivel() + QLatin1Char(' ') + erro.message(), 2);

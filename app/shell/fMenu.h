@@ -28,8 +28,9 @@ public:
     ~TF_Menu() override;
 
     // Connects from Kelvanor.ini and opens the seven tables; on failure tells the user why
-    // and ends the program (result false).
-    bool AbreBancoDeDados();
+    // and ends the program (result false). progresso hears each table and the rows read.
+    bool AbreBancoDeDados(
+        const std::function<void(const QString &tabela, int linhasLidas)> &progresso = {});
     void FechaBancoDeDados();
     void CarregaDadosFormMenu();
     void AjustaMDIForm();

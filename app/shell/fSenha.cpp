@@ -13,8 +13,12 @@
 #include "programa.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocale>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 
@@ -34,6 +38,8 @@ TF_Senha::TF_Senha(QWidget *parent)
                                     QGuiApplication::primaryScreen()->availableGeometry()));
 
     ui->Edit_Usuario->setFocus();
+    // Room for the two lines that tell how the opening of the tables goes.
+    ui->LabelAbertura->setMinimumHeight(2 * ui->LabelAbertura->fontMetrics().lineSpacing());
 
     TituloSistema = QCoreApplication::applicationName();
     VerificaArquivoIni();
@@ -85,10 +91,65 @@ void TF_Senha::Admite()
     F_Menu->activateWindow();
 }
 
+void TF_Senha::closeEvent(QCloseEvent *event)
+{
+    // Closing the only window the user has is giving up, as Cancelar; while the tables
+    // open the window stays until they are open, so the reading is never cut short.
+    if (m_abrindo) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+    Programa::encerra();
+}
+
+bool TF_Senha::AbreBancoDeDados()
+{
+    // The controls wait, disabled, while the tables open: what was typed stays as it was
+    // when Ok was pressed, and keys and clicks made meanwhile fall on disabled controls
+    // rather than being held and acted on afterwards (a second Ok would cost an attempt).
+    const QList<QWidget *> controles = {ui->Edit_Usuario, ui->Password, ui->ButOK, ui->ButCancela};
+    const QPointer<QWidget> foco = focusWidget();
+    for (QWidget *controle : controles)
+        controle->setEnabled(false);
+    m_abrindo = true;
+    m_repintura.invalidate();
+    const auto restaura = qScopeGuard([&] {
+        m_abrindo = false;
+        ui->LabelAbertura->clear();
+        for (QWidget *controle : controles)
+            controle->setEnabled(true);
+        if (foco)
+            foco->setFocus();
+    });
+
+    MostraAbertura(QStringLiteral("Conectando ao banco de dados..."));
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    return F_Menu->AbreBancoDeDados([this, &brasil](const QString &tabela, int linhas) {
+        QString texto = QStringLiteral("Abrindo as tabelas: ") + tabela;
+        if (linhas > 0)
+            texto += QLatin1Char('\n') + brasil.toString(linhas) + QStringLiteral(" registros lidos");
+        MostraAbertura(texto);
+    });
+}
+
+void TF_Senha::MostraAbertura(const QString &texto)
+{
+    // The tables are read on this thread (the connection belongs to it): the window is
+    // painted by turning the event loop from the reading, at most every IntervaloRepintura.
+    if (m_repintura.isValid() && m_repintura.elapsed() < IntervaloRepintura)
+        return;
+    ui->LabelAbertura->setText(texto);
+    QCoreApplication::processEvents();
+    m_repintura.start();
+}
+
 void TF_Senha::ButOKClick()
 {
+    if (m_abrindo)
+        return;
     CursorOcupado cursor;
-    if (!F_Menu->AbreBancoDeDados())
+    if (!AbreBancoDeDados())
         return;
 
     UsuarioAtual = ui->Edit_Usuario->text();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 namespace Ui {
@@ -21,6 +22,9 @@ public:
     static QString StringContador(int NumCont);
 
     int TentativasLogin = 1;
+    // While the tables open, the window is repainted at most this often (milliseconds):
+    // often enough to look alive, seldom enough to cost nothing measurable.
+    int IntervaloRepintura = 50;
 
 public slots:
     void ButOKClick();
@@ -28,10 +32,15 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    bool AbreBancoDeDados();
+    void MostraAbertura(const QString &texto);
     void Admite();
     Ui::F_Senha *ui;
+    bool m_abrindo = false;
+    QElapsedTimer m_repintura;
 };
 
 extern TF_Senha *F_Senha;

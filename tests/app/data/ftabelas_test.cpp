@@ -377,3 +377,29 @@ TEST_F(DataModuleTest, BillsWrittenByTheBillingDatasetAreInTheSearchViewAndTheDa
     EXPECT_EQ(search->recordCount(), 1);
     EXPECT_TRUE(db.freshRows(QStringLiteral("SELECT * FROM COBRANCA WHERE COD_CLI = 'BBB'")).isEmpty());
 }
+
+TEST_F(DataModuleTest, OpeningTellsEachTableAndEveryThousandRowsRead)
+{
+    // 2,500 bills: 25 clients with 100 years each.
+    db.execute(QStringLiteral("INSERT INTO COBRANCA (COD_CLI, MES, ANO, VR_HONO) WITH RECURSIVE "
+                              "R (N) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT N + 1 FROM R WHERE N < 99) "
+                              "SELECT A.N, 'Janeiro', 1900 + B.N, 1 FROM R A CROSS JOIN R B WHERE A.N < 25"));
+
+    QStringList heard;
+    tabelas.AbreTabelas([&heard](const QString &tabela, int linhas) {
+        heard.append(tabela + QLatin1Char(' ') + QString::number(linhas));
+    });
+    // The search view of the bills takes the rows already read and is not announced.
+    EXPECT_EQ(heard, QStringList({"clientes 0", "cobranças 0", "cobranças 1000", "cobranças 2000",
+                                  "históricos 0", "usuários 0", "valores de honorários 0",
+                                  "parâmetros do sistema 0"}));
+    EXPECT_EQ(tabelas.TbPesqCobranca->resultCount(), 2500);
+
+    // The reporting ends with the opening: a later read tells nobody.
+    heard.clear();
+    tabelas.FechaTabelas();
+    tabelas.TbCobranca->open();
+    tabelas.QrCobranca->open();
+    EXPECT_EQ(tabelas.QrCobranca->resultCount(), 2500);
+    EXPECT_TRUE(heard.isEmpty());
+}

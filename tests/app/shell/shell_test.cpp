@@ -27,6 +27,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
@@ -62,6 +63,22 @@ protected:
     }
 
     QLineEdit *campo(const char *nome) { return senha->findChild<QLineEdit *>(nome); }
+
+    // What waits, disabled, while the tables open.
+    QList<QWidget *> controlesDoLogin()
+    {
+        return {campo("Edit_Usuario"), campo("Password"), senha->findChild<QPushButton *>("ButOK"),
+                senha->findChild<QPushButton *>("ButCancela")};
+    }
+
+    // 100 bills (one for each of 100 years) of each client, written in one statement.
+    void cadastraCobrancas(int clientes)
+    {
+        executa(QStringLiteral("INSERT INTO COBRANCA (COD_CLI, MES, ANO, VR_HONO) WITH RECURSIVE "
+                               "R (N) AS (SELECT 0 FROM RDB$DATABASE UNION ALL SELECT N + 1 FROM R WHERE N < 99) "
+                               "SELECT A.N, 'Janeiro', 1900 + B.N, 1 FROM R A CROSS JOIN R B WHERE A.N < %1")
+                    .arg(clientes));
+    }
 
     // Types name and password as the user does, then presses Ok.
     void digitaLogin(const QString &usuario, const QString &senhaDigitada)
@@ -100,6 +117,8 @@ TEST_F(ShellTest, BancoQueNaoAbreMostraOMotivoETermina)
     EXPECT_GT(mensagens[0].size(), bancoIndisponivel.size() + 1);  // the database's own reason
     EXPECT_TRUE(Programa::encerrado());
     EXPECT_FALSE(menu->isVisible());
+    for (QWidget *controle : controlesDoLogin())
+        EXPECT_TRUE(controle->isEnabled()) << controle->objectName().toStdString();
 }
 
 TEST_F(ShellTest, TabelaDeUsuariosVaziaAdmiteGerencial)
@@ -186,6 +205,65 @@ TEST_F(ShellTest, TresTentativasECamposVaziosNaoContam)
     EXPECT_EQ(textos(), QStringList({"Número de tentativas esgotado!"}));
     EXPECT_TRUE(Programa::encerrado());
     EXPECT_FALSE(menu->isVisible());
+}
+
+TEST_F(ShellTest, AJanelaMostraAAberturaDasTabelasEEsperaDesabilitada)
+{
+    cadastraUsuario("ABC123", "MARIA", "Funcional");
+    cadastraCobrancas(25);  // 2,500 bills
+    inicia();
+    senha->IntervaloRepintura = 0;  // every report repaints, so that each one can be seen
+    QTest::keyClicks(campo("Edit_Usuario"), "maria");
+    QTest::keyClicks(campo("Password"), "abc123");
+    auto *situacao = senha->findChild<QLabel *>("LabelAbertura");
+    ASSERT_TRUE(situacao);
+
+    // Whenever the opening turns the event loop: what the window shows, and what a user
+    // could do meanwhile (close it, press Esc, press Ok again) does nothing.
+    QStringList vistos;
+    bool habilitado = false;
+    QTimer amostra;
+    QObject::connect(&amostra, &QTimer::timeout, [&] {
+        vistos.append(situacao->text());
+        for (QWidget *controle : controlesDoLogin())
+            habilitado |= controle->isEnabled();
+        senha->close();
+        QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Escape);  // to the focus, as typed
+        senha->ButOKClick();
+    });
+    amostra.start(0);
+    senha->findChild<QPushButton *>("ButOK")->click();
+    amostra.stop();
+
+    EXPECT_FALSE(habilitado);
+    EXPECT_TRUE(vistos.contains("Conectando ao banco de dados...")) << vistos.join('|').toStdString();
+    EXPECT_TRUE(vistos.contains("Abrindo as tabelas: cobranças\n1.000 registros lidos"));
+    EXPECT_TRUE(vistos.contains("Abrindo as tabelas: cobranças\n2.000 registros lidos"));
+    EXPECT_FALSE(Programa::encerrado());
+    EXPECT_TRUE(textos().isEmpty());
+    EXPECT_EQ(UsuarioAtual, "MARIA");
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_FALSE(senha->isVisible());
+    EXPECT_EQ(senha->TentativasLogin, 1);
+    EXPECT_TRUE(situacao->text().isEmpty());
+    EXPECT_EQ(F_Tabelas->TbCobranca->resultCount(), 2500);
+}
+
+TEST_F(ShellTest, DepoisDaAberturaOsControlesVoltamComOQueFoiDigitado)
+{
+    cadastraUsuario("ABC123", "MARIA", "Funcional");
+    inicia();
+    digitaLogin("MARIA", "ERRADA");
+    EXPECT_EQ(textos().size(), 1);
+    for (QWidget *controle : controlesDoLogin())
+        EXPECT_TRUE(controle->isEnabled()) << controle->objectName().toStdString();
+    EXPECT_EQ(campo("Edit_Usuario")->text(), "MARIA");
+    EXPECT_TRUE(senha->findChild<QLabel *>("LabelAbertura")->text().isEmpty());
+
+    // Closed by the window manager while it waits for the user: the program ends, as with
+    // Cancelar, instead of going on with no window.
+    senha->close();
+    EXPECT_TRUE(Programa::encerrado());
 }
 
 TEST_F(ShellTest, SenhaTemSeisCaracteresENuncaApareceNasMensagens)
