@@ -240,11 +240,12 @@ void Dataset::readRows()
 
     QVariantList row(m_storedCount);
     QVariantList key(m_keyFields.size());
+    const auto valueOf = [&](int f) { return columnOf[size_t(f)] >= 0 ? query.value(columnOf[size_t(f)]) : QVariant(); };
     while (query.next()) {
-        for (int f = 0; f < m_storedCount; ++f)
-            row[f] = columnOf[f] >= 0 ? query.value(columnOf[f]) : QVariant();
         RowVersion version = RowVersion::None;
         if (sourceKeys) {
+            for (int f = 0; f < m_storedCount; ++f)
+                row[f] = valueOf(f);
             for (int k = 0; k < m_keyFields.size(); ++k)
                 key[k] = row.at(m_keyFields[k]);
             const std::optional<RowIndex::Key> wanted = sourceKeys->keyOf(key);
@@ -252,8 +253,10 @@ void Dataset::readRows()
             if (found >= 0 && m_store.equals(source->m_store.version(found), row))
                 version = source->m_store.version(found);
         }
-        if (version == RowVersion::None)
+        if (version == RowVersion::None && sourceKeys)
             version = m_store.write(row);
+        else if (version == RowVersion::None)
+            version = m_store.write(valueOf);  // straight from the query, no list between
         const int count = m_store.appendRow(version) + 1;
         if (m_readProgress && count % 1000 == 0)
             m_readProgress(count);

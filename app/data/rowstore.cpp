@@ -159,12 +159,16 @@ std::optional<quint64> RowStore::slotOf(int field, const QVariant &value, bool a
 
 RowVersion RowStore::write(const QVariantList &values)
 {
+    return write([&](int field) { return values.value(field); });
+}
+
+RowVersion RowStore::write(const std::function<QVariant(int field)> &valueOf)
+{
     QVarLengthArray<int, 64> present;
     QVarLengthArray<quint64, 64> raws;
     quint32 cells = quint32(2 * m_words);
-    const int count = std::min(int(values.size()), fieldCount());
-    for (int f = 0; f < count; ++f) {
-        const std::optional<quint64> s = slotOf(f, values.at(f), true);
+    for (int f = 0; f < fieldCount(); ++f) {
+        const std::optional<quint64> s = slotOf(f, valueOf(f), true);
         if (!s)
             continue;
         present.append(f);

@@ -6,6 +6,7 @@
 #include <QStringView>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -43,6 +44,8 @@ public:
     // A new version holding values (converted to each field's kind; missing ones are null).
     // Throws nothing: a value that cannot be converted is stored as null.
     RowVersion write(const QVariantList &values);
+    // The same with each field's value asked for in turn (as a query reads them).
+    RowVersion write(const std::function<QVariant(int field)> &valueOf);
     // The values of the version that field by field, equal those given (no new version).
     bool equals(RowVersion version, const QVariantList &values) const;
     bool equals(RowVersion a, RowVersion b) const;
