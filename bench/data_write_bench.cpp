@@ -39,8 +39,9 @@ void BM_Save_OneBillVsPreparedStatement(benchmark::State &state)
     const QString plainText = deleting
         ? QStringLiteral("DELETE FROM COBRANCA") + whereKey
         : QStringLiteral("UPDATE COBRANCA SET VR_PAGO = ?") + whereKey;
-    const int turns = 8;
-    const int perTurn = 25;
+    // Short turns: the disk's waits on each commit move a lot while other programs run.
+    const int turns = 40;
+    const int perTurn = 5;
     int written = 0;
     for (auto _ : state) {
         QSqlQuery statement(t.FDConexao());
@@ -109,7 +110,7 @@ void BM_Apply_RowsVsPlainLoop(benchmark::State &state)
     Dataset *d = t.TbCobranca;
     QSqlDatabase db = t.FDConexao();
     const QString plainText = QStringLiteral("UPDATE COBRANCA SET VR_PAGO = ?") + whereKey;
-    const int turns = 6;
+    const int turns = 10;
     int written = 0;
     for (auto _ : state) {
         Spent plain, posts, apply;
