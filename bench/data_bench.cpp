@@ -1,128 +1,32 @@
-// The data layer over 100,000 bills, each measure beside a plain baseline of the same work:
-// opening TbCobranca against a forward QSqlQuery read, re-filtering and re-ordering against
-// plain loops over the same rows, BuscaCodigo against the scan it avoids, adding bills the
-// way the windows do against a prepared INSERT committed row by row, and the memory taken.
+// The data layer over 100,000 bills, reading: opening TbCobranca against a forward read of
+// the same rows, the memory the rows take against the bytes they store, the first order
+// against a plain sort, the re-filter against a plain loop, lookups around a post, and the
+// next receipt number. Each side is timed in turns with its baseline; first runs apart.
 #include "ambientefirebird.h"
-#include "dataset.h"
+#include "benchbills.h"
 #include "fFunc.h"
-#include "fTabelas.h"
-#include "insertcobranca.h"
-#include "schema.h"
-#include "testdatabase.h"
+#include "formatovalor.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
+#include <QDate>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStringList>
-#include <benchmark/benchmark.h>
+#include <QSqlRecord>
+#include <algorithm>
 #include <malloc.h>
-#include <memory>
 #include <numeric>
-#include <random>
-#include <time.h>
-#include <unistd.h>
+
+using namespace BenchBills;
 
 namespace {
 
-constexpr int clientCount = 1000;
-constexpr int billCount = 100000;  // 1,000 clients, 100 months each
-int addCount = 10000;              // ZORV_BENCH_ADD overrides
+const QString keyOrder = QStringLiteral("COD_CLI;MES;ANO");
+const QString keyOrderBy = QStringLiteral("COD_CLI, MES, ANO");
 
-const QStringList months = {"Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho", "Julho",
-                            "Agosto", "Setembro", "Outubro", "Novembro", "Dezembro"};
-
-QString client(int i)
-{
-    return QStringLiteral("%1").arg(i, 3, 36, QChar(u'0')).toUpper();
-}
-
-// Bill n of the generated data: every column a real bill may hold, some left null.
-QVariantList billValues(int n)
-{
-    static std::mt19937 random(42);
-    std::uniform_real_distribution<double> amount(100.0, 2000.0);
-    const int month = n / clientCount;  // 0 = Janeiro 2016
-    const int year = 2016 + month / 12;
-    const double fee = std::round(amount(random) * 100) / 100;
-    const bool copies = n % 3 == 0;
-    const bool history = n % 4 == 0;
-    const bool paid = n % 5 != 0;
-    const double paidAmount = n % 7 == 0 ? fee - 10.0 : fee + (copies ? 12.5 : 0.0);
-    const QVariant none;
-    return {client(n % clientCount), months[month % 12], QString::number(year),
-            QStringLiteral("%1").arg(month % 12 + 1, 2, 10, QChar(u'0')),
-            QDate(year, month % 12 + 1, 5), QStringLiteral("%1").arg(n + 1, 6, 10, QChar(u'0')),
-            fee, copies ? QVariant(QStringLiteral("10")) : none, copies ? QVariant(12.5) : none,
-            none, none, none, none,
-            history ? QVariant(QStringLiteral("01")) : none,
-            history ? QVariant(QStringLiteral("Certidão negativa")) : none,
-            history ? QVariant(35.0) : none, none, none, none, none, none, none, none, none, none,
-            n % 10 == 0 ? QVariant(QStringLiteral("Cobrar com o mês seguinte")) : none, none,
-            paid ? QVariant(QDate(year, month % 12 + 1, 20)) : none,
-            paid ? QVariant(paidAmount) : none};
-}
-
-QString selectText()
-{
-    QStringList columns;
-    for (const FieldDef &f : Schema::fields(QStringLiteral("COBRANCA")))
-        columns.append(f.name);
-    return QStringLiteral("SELECT %1 FROM COBRANCA").arg(columns.join(QStringLiteral(", ")));
-}
-
-long residentBytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    statm.open(QIODevice::ReadOnly);
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.value(1).toLong() * ::sysconf(_SC_PAGESIZE);
-}
-
-// The 100,000 bills and their clients, written once per run.
-struct Bills
-{
-    Bills()
-    {
-        QSqlDatabase db = database.open(QStringLiteral("bench-fill"));
-        db.transaction();
-        QSqlQuery clients(db);
-        clients.prepare(QStringLiteral("INSERT INTO CLIENTES (CODIGO, RAZAOSOC, ALUGUEL) VALUES (?, ?, ?)"));
-        for (int i = 0; i < clientCount; ++i) {
-            clients.addBindValue(client(i));
-            clients.addBindValue(QStringLiteral("Cliente %1 Ltda").arg(i));
-            clients.addBindValue(QStringLiteral("0001"));
-            clients.exec();
-        }
-        QSqlQuery bills(db);
-        bills.prepare(insertText());
-        for (int n = 0; n < billCount; ++n) {
-            const QVariantList values = billValues(n);
-            for (int i = 0; i < values.size(); ++i)
-                bills.bindValue(i, values[i]);
-            if (!bills.exec())
-                qFatal("%s", qPrintable(bills.lastError().text()));
-        }
-        db.commit();
-
-        tabelas.setParametros(database.settings());
-        tabelas.Conecta();
-        tabelas.AbreTabelas();
-    }
-
-    TestDatabase database;
-    TF_Tabelas tabelas;
-};
-
-Bills &bills()
-{
-    static Bills instance;
-    return instance;
-}
-
-void touchCalculated(Dataset *d, benchmark::State &state)
+// Reads RAZAOSOC (a lookup into TbClientes), VR_TOTAL and VR_PAGAR of every row, as a grid
+// of the bills shows them.
+bool touchCalculated(Dataset *d)
 {
     const int total = d->fieldIndex(QStringLiteral("VR_TOTAL"));
     const int toPay = d->fieldIndex(QStringLiteral("VR_PAGAR"));
@@ -134,79 +38,297 @@ void touchCalculated(Dataset *d, benchmark::State &state)
         names += d->value(row, name).toString().size();
     }
     benchmark::DoNotOptimize(sum);
-    benchmark::DoNotOptimize(names);
-    if (names == 0)
-        state.SkipWithError("lookup found no client");
+    return names > 0;
+}
+
+// A forward query reading every column of every row; the count of non-null values.
+qsizetype forwardRead(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(sql))
+        qFatal("%s", qPrintable(query.lastError().text()));
+    const int columns = query.record().count();
+    qsizetype nonNull = 0;
+    while (query.next()) {
+        for (int c = 0; c < columns; ++c)
+            nonNull += query.value(c).isNull() ? 0 : 1;
+    }
+    return nonNull;
 }
 
 // ---- opening ----
 
-// CPU time of the whole process (the embedded engine works in it too): unlike the clock,
-// it does not count the time other programs on the machine take.
-qint64 cpuNow()
-{
-    timespec t{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
-// In turns, so that whatever else the machine does falls on both alike: the baseline reads
-// every column of every bill with a forward query; the dataset opens (rows read and kept,
-// order checked, view built) and every row's RAZAOSOC, VR_TOTAL and VR_PAGAR is read.
-void BM_Open_ForwardQueryVsTbCobranca(benchmark::State &state)
+// The bills opened from closed, in turns with a forward read of the same rows in the same
+// order (what the dataset asks the server for) and, for reference, in the table's own
+// order. The first turn is the first opening of the process (or the first after a close
+// with the heap given back): the rows then land in memory the heap must first get.
+// Before it, one untimed read fills the engine's page cache for both sides alike.
+void BM_Open_ForwardReadVsTbCobranca(benchmark::State &state)
 {
     Bills &b = bills();
-    Dataset *d = b.tabelas.TbCobranca;
-    qint64 plain = 0;
-    qint64 opening = 0;
-    qint64 fields = 0;
-    qint64 plainCpu = 0;
-    qint64 datasetCpu = 0;
-    QElapsedTimer timer;
+    TF_Tabelas &t = b.tabelas;
+    Dataset *d = t.TbCobranca;
+    Dataset *search = t.TbPesqCobranca;
+    const QSqlDatabase db = t.FDConexao();
+    const QString ordered = selectText(keyOrderBy);
+    const QString unordered = selectText();
+    const int turns = 7;
     for (auto _ : state) {
-        timer.start();
-        qint64 cpu = cpuNow();
-        {
-            QSqlQuery query(b.tabelas.FDConexao());
-            query.setForwardOnly(true);
-            query.exec(selectText());
-            qsizetype touched = 0;
-            while (query.next()) {
-                for (int c = 0; c < 29; ++c)
-                    touched += query.value(c).isNull() ? 0 : 1;
-            }
-            benchmark::DoNotOptimize(touched);
-        }
-        plain += timer.nsecsElapsed();
-        plainCpu += cpuNow() - cpu;
-
+        search->close();
         d->close();
-        timer.start();
-        cpu = cpuNow();
-        d->open();
-        const qint64 opened = timer.nsecsElapsed();
-        touchCalculated(d, state);
-        const qint64 done = timer.nsecsElapsed();
-        datasetCpu += cpuNow() - cpu;
-        opening += opened;
-        fields += done - opened;
-        state.SetIterationTime(done / 1e9);  // the dataset's time
+        t.TbClientes->open();
+        ::malloc_trim(0);
+        forwardRead(db, ordered);
+
+        Spent plainFirst, plain, unorderedFirst, plainUnordered, openFirst, open, searchFirst,
+            searchOpen, fields;
+        for (int turn = 0; turn < turns; ++turn) {
+            const bool first = turn == 0;
+            const auto plainSide = [&] {
+                (first ? plainFirst : plain).time([&] { forwardRead(db, ordered); });
+                (first ? unorderedFirst : plainUnordered).time([&] { forwardRead(db, unordered); });
+            };
+            const auto datasetSide = [&] {
+                search->close();
+                d->close();
+                (first ? openFirst : open).time([&] { d->open(); });
+                (first ? searchFirst : searchOpen).time([&] { search->openWithRowsOf(*d); });
+                fields.time([&] {
+                    if (!touchCalculated(d))
+                        state.SkipWithError("lookup found no client");
+                });
+            };
+            if (turn % 2 == 0) {
+                plainSide();
+                datasetSide();
+            } else {
+                datasetSide();
+                plainSide();
+            }
+        }
+        state.SetIterationTime((plain.wall + open.wall) / 1e9);
+        report(state, "plain_first_ms", plainFirst);
+        report(state, "open_first_ms", openFirst);
+        ratio(state, "first_ratio", openFirst, plainFirst);
+        report(state, "plain_ms", plain);
+        report(state, "open_ms", open);
+        ratio(state, "ratio", open, plain);
+        report(state, "plain_unordered_ms", plainUnordered);
+        ratio(state, "ratio_to_unordered", open, plainUnordered);
+        report(state, "unordered_first_ms", unorderedFirst);
+        report(state, "pesq_first_ms", searchFirst);
+        report(state, "pesq_ms", searchOpen);
+        report(state, "fields_ms", fields);
+        state.counters["rows"] = d->recordCount();
     }
-    const double n = double(state.iterations());
-    state.counters["plain_ms"] = plain / 1e6 / n;
-    state.counters["open_ms"] = opening / 1e6 / n;
-    state.counters["open_fields_ms"] = (opening + fields) / 1e6 / n;
-    state.counters["ratio"] = double(opening + fields) / double(plain);
-    state.counters["cpu_ratio"] = double(datasetCpu) / double(plainCpu);
-    state.counters["rows"] = d->recordCount();
+    b.opened();
 }
 
-// ---- filter and order ----
+// ---- memory ----
 
-void BM_RefilterBaseline_PlainLoop(benchmark::State &state)
+// The stored size of the bills' values, counted from the rows as the database returns
+// them: a text's length (one byte a character in the WIN1252 database), 8 bytes an
+// amount, 4 a date; nulls take nothing.
+struct StoredBytes
 {
-    // The same test over the same QVariant rows, read once into a plain vector.
-    Dataset *d = bills().tabelas.TbCobranca;
+    qint64 text = 0;
+    qint64 amounts = 0;
+    qint64 dates = 0;
+    qint64 nonNull = 0;
+    qint64 valueSlots = 0;
+    qint64 total() const { return text + amounts + dates; }
+};
+
+StoredBytes countStoredBytes(const QSqlDatabase &db, const QString &sql)
+{
+    StoredBytes bytes;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(sql))
+        qFatal("%s", qPrintable(query.lastError().text()));
+    const int columns = query.record().count();
+    while (query.next()) {
+        for (int c = 0; c < columns; ++c) {
+            const QVariant v = query.value(c);
+            ++bytes.valueSlots;
+            if (v.isNull())
+                continue;
+            ++bytes.nonNull;
+            switch (v.typeId()) {
+            case QMetaType::QString:
+                bytes.text += v.toString().size();
+                break;
+            case QMetaType::Double:
+                bytes.amounts += 8;
+                break;
+            case QMetaType::QDate:
+                bytes.dates += 4;
+                break;
+            default:
+                qFatal("a bill column of an unexpected type: %s", v.typeName());
+            }
+        }
+    }
+    return bytes;
+}
+
+// Growth of the resident set (and of the heap in use) when TbCobranca opens over the
+// 100,000 bills and its lookup and calculated fields are read, then when TbPesqCobranca
+// opens as the data module opens it; against the stored bytes. The count runs the
+// dataset's own statement just before, so that the engine's caches are as large before
+// the measure as after it.
+void BM_Memory_StoredBytesVsTbCobranca(benchmark::State &state)
+{
+    TF_Tabelas &t = bills().opened();
+    Dataset *d = t.TbCobranca;
+    Dataset *search = t.TbPesqCobranca;
+    for (auto _ : state) {
+        const StoredBytes stored = countStoredBytes(t.FDConexao(), selectText(keyOrderBy));
+        search->close();
+        d->close();
+        ::malloc_trim(0);
+        const long resident = residentBytes();
+        const long heap = heapBytes();
+        d->open();
+        if (!touchCalculated(d))
+            state.SkipWithError("lookup found no client");
+        const double grown = residentBytes() - resident;
+        const double heapGrown = heapBytes() - heap;
+        search->openWithRowsOf(*d);
+        const double bothGrown = residentBytes() - resident;
+
+        constexpr double mb = 1024.0 * 1024.0;
+        state.counters["stored_MB"] = stored.total() / mb;
+        state.counters["text_MB"] = stored.text / mb;
+        state.counters["amounts_MB"] = stored.amounts / mb;
+        state.counters["dates_MB"] = stored.dates / mb;
+        state.counters["non_null"] = double(stored.nonNull);
+        state.counters["slots"] = double(stored.valueSlots);
+        state.counters["resident_MB"] = grown / mb;
+        state.counters["heap_MB"] = heapGrown / mb;
+        state.counters["ratio"] = grown / double(stored.total());
+        state.counters["heap_ratio"] = heapGrown / double(stored.total());
+        state.counters["with_pesq_MB"] = bothGrown / mb;
+        state.counters["with_pesq_ratio"] = bothGrown / double(stored.total());
+    }
+}
+
+// For reference: the same rows read into a vector of QVariant rows.
+void BM_MemoryReference_QVariantRows(benchmark::State &state)
+{
+    TF_Tabelas &t = bills().opened();
+    for (auto _ : state) {
+        ::malloc_trim(0);
+        const long before = residentBytes();
+        std::vector<QVariantList> rows;
+        QSqlQuery query(t.FDConexao());
+        query.setForwardOnly(true);
+        query.exec(selectText(keyOrderBy));
+        while (query.next()) {
+            QVariantList row(29);
+            for (int c = 0; c < 29; ++c)
+                row[c] = query.value(c);
+            rows.push_back(std::move(row));
+        }
+        state.counters["resident_MB"] = double(residentBytes() - before) / (1024 * 1024);
+    }
+}
+
+// ---- orders ----
+
+// A new order (ANO;NMES;COD_CLI) over a freshly opened TbCobranca, built for the first
+// time in every turn, against std::sort of the row numbers by the same three texts held
+// in a plain vector, also sorted from the reading order every turn. The two results are
+// checked to be the same order.
+void BM_Order_NewOrderVsPlainSort(benchmark::State &state)
+{
+    TF_Tabelas &t = bills().opened();
+    Dataset *d = t.TbCobranca;
+    const int ano = d->fieldIndex(QStringLiteral("ANO"));
+    const int nmes = d->fieldIndex(QStringLiteral("NMES"));
+    const int codCli = d->fieldIndex(QStringLiteral("COD_CLI"));
+    struct Key { QString ano, nmes, codCli; };
+    const int turns = 5;
+    for (auto _ : state) {
+        Spent plainFirst, plain, datasetFirst, dataset;
+        for (int turn = 0; turn < turns; ++turn) {
+            // The key order (the one opening builds) is in force when it opens again.
+            d->setIndexFieldNames(keyOrder);
+            d->close();
+            d->open();
+            std::vector<Key> keys;
+            keys.reserve(d->rowCount());
+            for (int row = 0; row < d->rowCount(); ++row)
+                keys.push_back({d->value(row, ano).toString(), d->value(row, nmes).toString(),
+                                d->value(row, codCli).toString()});
+            std::vector<int> order(keys.size());
+
+            const auto plainSide = [&] {
+                (turn == 0 ? plainFirst : plain).time([&] {
+                    std::iota(order.begin(), order.end(), 0);
+                    std::sort(order.begin(), order.end(), [&](int x, int y) {
+                        const Key &p = keys[x];
+                        const Key &q = keys[y];
+                        if (int c = QString::compare(p.ano, q.ano)) return c < 0;
+                        if (int c = QString::compare(p.nmes, q.nmes)) return c < 0;
+                        if (int c = QString::compare(p.codCli, q.codCli)) return c < 0;
+                        return x < y;
+                    });
+                });
+            };
+            const auto datasetSide = [&] {
+                (turn == 0 ? datasetFirst : dataset).time([&] {
+                    d->setIndexFieldNames(QStringLiteral("ANO;NMES;COD_CLI"));
+                });
+            };
+            if (turn % 2 == 0) {
+                plainSide();
+                datasetSide();
+            } else {
+                datasetSide();
+                plainSide();
+            }
+            for (int p = 0; p < int(order.size()); p += 997) {
+                const Key &k = keys[order[p]];
+                if (k.ano != d->value(p, ano).toString() || k.nmes != d->value(p, nmes).toString()
+                    || k.codCli != d->value(p, codCli).toString())
+                    state.SkipWithError("the plain sort and the dataset disagree");
+            }
+        }
+        report(state, "plain_first_ms", plainFirst);
+        report(state, "zorv_first_ms", datasetFirst);
+        ratio(state, "first_ratio", datasetFirst, plainFirst);
+        report(state, "plain_ms", plain);
+        report(state, "zorv_ms", dataset);
+        ratio(state, "ratio", dataset, plain);
+    }
+    d->setIndexFieldNames(keyOrder);
+}
+
+// Switching between two orders already built.
+void BM_Order_SwitchBack(benchmark::State &state)
+{
+    Dataset *d = bills().opened().TbCobranca;
+    d->setIndexFieldNames(QStringLiteral("ANO;NMES;COD_CLI"));
+    bool byYear = false;
+    for (auto _ : state) {
+        d->setIndexFieldNames(byYear ? QStringLiteral("ANO;NMES;COD_CLI") : keyOrder);
+        byYear = !byYear;
+    }
+    d->setIndexFieldNames(keyOrder);
+}
+
+// ---- filter ----
+
+// The 100,000 re-filtered under "F_ImprimirRECIBO_NAOPAGO" (Março 2024, not fully paid),
+// in turns with the same test in a plain loop over the same values held as QVariant rows
+// in the same order: month and year first, the eight items added and compared to the cent
+// with the amount paid only for the rows that pass them.
+void BM_Refilter_NaoPagoVsPlainLoop(benchmark::State &state)
+{
+    TF_Tabelas &t = bills().opened();
+    Dataset *d = t.TbCobranca;
     ModoFiltro.clear();
     d->refilter();
     std::vector<QVariantList> rows;
@@ -217,240 +339,253 @@ void BM_RefilterBaseline_PlainLoop(benchmark::State &state)
             values.append(d->value(row, f));
         rows.push_back(values);
     }
+    const int mes = d->fieldIndex(QStringLiteral("MES"));
+    const int ano = d->fieldIndex(QStringLiteral("ANO"));
+    const int pago = d->fieldIndex(QStringLiteral("VR_PAGO"));
+    int items[8];
+    const char *itemNames[] = {"VR_HONO", "VR_XEROXCO", "VR_XEROXAU", "VR_FIRMA",
+                               "VR_HISTO1", "VR_HISTO2", "VR_HISTO3", "VR_HISTO4"};
+    for (int i = 0; i < 8; ++i)
+        items[i] = d->fieldIndex(QLatin1String(itemNames[i]));
     const QString month = QStringLiteral("Março");
     const QString year = QStringLiteral("2024");
-    const int items[] = {6, 8, 10, 12, 15, 18, 21, 24};
+    t.RegistraCamposImprimir([month] { return month; }, [year] { return year; });
+
+    const int turns = 40;
     for (auto _ : state) {
+        Spent plainFirst, plain, datasetFirst, dataset;
         std::vector<int> kept;
-        for (int r = 0; r < int(rows.size()); ++r) {
-            const QVariantList &v = rows[r];
-            double total = 0;
-            for (int f : items)
-                total += v[f].toDouble();
-            if (v[1].toString() == month && v[2].toString() == year && total > v[28].toDouble())
-                kept.push_back(r);
+        for (int turn = 0; turn < turns; ++turn) {
+            const auto plainSide = [&] {
+                (turn == 0 ? plainFirst : plain).time([&] {
+                    kept.clear();
+                    kept.reserve(rows.size());
+                    for (int r = 0; r < int(rows.size()); ++r) {
+                        const QVariantList &v = rows[r];
+                        if (v[mes].toString() != month || v[ano].toString() != year)
+                            continue;
+                        double total = 0;
+                        for (int f : items)
+                            total += v[f].toDouble();
+                        if (EmCentavos(total) > EmCentavos(v[pago].toDouble()))
+                            kept.push_back(r);
+                    }
+                });
+            };
+            const auto datasetSide = [&] {
+                ModoFiltro = QStringLiteral("F_ImprimirRECIBO_NAOPAGO");
+                (turn == 0 ? datasetFirst : dataset).time([&] { d->refilter(); });
+                if (int(kept.size()) != d->rowCount() && !kept.empty())
+                    state.SkipWithError("the plain loop and the dataset keep other rows");
+                ModoFiltro.clear();
+                d->refilter();
+            };
+            if (turn % 2 == 0) {
+                plainSide();
+                datasetSide();
+            } else {
+                datasetSide();
+                plainSide();
+            }
         }
-        benchmark::DoNotOptimize(kept.data());
+        report(state, "plain_first_ms", plainFirst);
+        report(state, "zorv_first_ms", datasetFirst);
+        report(state, "plain_ms", plain);
+        report(state, "zorv_ms", dataset);
+        ratio(state, "ratio", dataset, plain);
+        state.counters["kept"] = double(kept.size());
     }
 }
 
-void BM_Refilter_NaoPago(benchmark::State &state)
-{
-    TF_Tabelas &t = bills().tabelas;
-    t.RegistraCamposImprimir([] { return QStringLiteral("Março"); }, [] { return QStringLiteral("2024"); });
-    ModoFiltro = QStringLiteral("F_ImprimirRECIBO_NAOPAGO");
-    for (auto _ : state)
-        t.TbCobranca->refilter();
-    state.counters["kept"] = t.TbCobranca->rowCount();
-    ModoFiltro.clear();
-    t.TbCobranca->refilter();
-}
+// ---- lookups around a post ----
 
-void BM_OrderBaseline_SortStructs(benchmark::State &state)
+enum class LookupKind { ClientByCode, RazaoSocOfBill, BillByPagina };
+
+// A lookup, first right after a post (saved, as the windows save) of a row of the
+// looked-up dataset, then repeated; beside a QHash of the same keys held plainly, whose
+// entry the post's new value replaces. Kinds: TbClientes by CODIGO after a client is
+// saved (1,000 rows); the RAZAOSOC lookup field of a bill after a client is saved; and
+// TbCobranca by PAGINA after a bill is saved (100,000 rows).
+void BM_Lookup_AfterPost(benchmark::State &state)
 {
-    // A plain sort of row numbers by three texts held in a vector of structs.
-    Dataset *d = bills().tabelas.TbCobranca;
-    struct Key { QString a, b, c; };
-    std::vector<Key> keys;
-    for (int row = 0; row < d->rowCount(); ++row)
-        keys.push_back({d->value(row, 2).toString(), d->value(row, 3).toString(), d->value(row, 0).toString()});
+    const auto kind = LookupKind(state.range(0));
+    Bills &b = bills();
+    TF_Tabelas &t = b.opened();
+    Dataset *bills = t.TbCobranca;
+    Dataset *clients = t.TbClientes;
+    const bool ofBills = kind == LookupKind::BillByPagina;
+    Dataset *looked = ofBills ? bills : clients;
+    const QString keyField = ofBills ? QStringLiteral("PAGINA") : QStringLiteral("CODIGO");
+    const QString resultField = ofBills ? QStringLiteral("COD_CLI") : QStringLiteral("RAZAOSOC");
+    const int razaoSoc = bills->fieldIndex(QStringLiteral("RAZAOSOC"));
+
+    QStringList keys;
+    QHash<QString, QString> plain;
+    for (int row = 0; row < looked->rowCount(); ++row) {
+        keys.append(looked->value(row, looked->fieldIndex(keyField)).toString());
+        plain.insert(keys.last(), looked->value(row, looked->fieldIndex(resultField)).toString());
+    }
+    const int repeats = 1000;
+    int next = 0;
+    const auto lookupOnce = [&](int i) {
+        if (kind == LookupKind::RazaoSocOfBill)
+            return bills->value((i * 7919) % bills->rowCount(), razaoSoc);
+        return looked->lookup(keyField, keys[(i * 7919) % keys.size()], resultField);
+    };
+    const auto plainOnce = [&](int i) { return plain.value(keys[(i * 7919) % keys.size()]); };
+
+    const int turns = 10;
     for (auto _ : state) {
-        std::vector<int> order(keys.size());
-        std::iota(order.begin(), order.end(), 0);
-        std::sort(order.begin(), order.end(), [&](int x, int y) {
-            const Key &p = keys[x];
-            const Key &q = keys[y];
-            if (int c = QString::compare(p.a, q.a)) return c < 0;
-            if (int c = QString::compare(p.b, q.b)) return c < 0;
-            if (int c = QString::compare(p.c, q.c)) return c < 0;
-            return x < y;
-        });
-        benchmark::DoNotOptimize(order.data());
-    }
-}
+        Spent first, repeated, plainFirst, plainRepeated;
+        for (int turn = 0; turn < turns; ++turn) {
+            // The post: a client's phone, or a bill's amount paid, changed and saved.
+            QString changedKey;
+            QString changedResult;
+            if (ofBills) {
+                if (!bills->locate(keyFields(), billKey(b.takeBill())))
+                    state.SkipWithError("bill not found");
+                bills->edit();
+                bills->setFieldValue(QStringLiteral("VR_PAGO"), 5000.0 + turn * 0.01);
+                bills->postAndApply();
+            } else {
+                clients->setCurrentRow((turn * 97) % clients->rowCount());
+                clients->edit();
+                static int phone = 0;  // a new number each time, whichever kind runs
+                clients->setFieldValue(QStringLiteral("TELEFONE"), QStringLiteral("1198%1").arg(++phone));
+                clients->postAndApply();
+            }
+            changedKey = looked->fieldValue(keyField).toString();
+            changedResult = looked->fieldValue(resultField).toString();
 
-void BM_Order_NewOrder(benchmark::State &state)
-{
-    Dataset *d = bills().tabelas.TbCobranca;
-    for (auto _ : state) {
-        state.PauseTiming();
-        d->close();  // no order built yet but the one of opening
-        d->open();
-        state.ResumeTiming();
-        d->setIndexFieldNames(QStringLiteral("ANO;NMES;COD_CLI"));
+            QVariant found;
+            first.time([&] { found = lookupOnce(next++); });
+            if (found.isNull())
+                state.SkipWithError("lookup found nothing");
+            repeated.time([&] {
+                for (int i = 0; i < repeats; ++i)
+                    benchmark::DoNotOptimize(lookupOnce(next++));
+            });
+            QString plainFound;
+            plainFirst.time([&] {
+                plain.insert(changedKey, changedResult);
+                plainFound = plainOnce(next++);
+            });
+            plainRepeated.time([&] {
+                for (int i = 0; i < repeats; ++i)
+                    benchmark::DoNotOptimize(plainOnce(next++));
+            });
+        }
+        report(state, "first_after_post_us", first);
+        Spent perLookup = repeated;
+        perLookup.count *= repeats;
+        report(state, "repeated_us", perLookup);
+        state.counters["first_over_repeated"] = first.wallPer(1) / perLookup.wallPer(1);
+        report(state, "plain_first_after_post_us", plainFirst);
+        Spent plainPerLookup = plainRepeated;
+        plainPerLookup.count *= repeats;
+        report(state, "plain_repeated_us", plainPerLookup);
     }
-    d->setIndexFieldNames(QStringLiteral("COD_CLI;MES;ANO"));
-}
-
-void BM_Order_SwitchBack(benchmark::State &state)
-{
-    Dataset *d = bills().tabelas.TbCobranca;
-    d->setIndexFieldNames(QStringLiteral("ANO;NMES;COD_CLI"));
-    bool byYear = false;
-    for (auto _ : state) {
-        d->setIndexFieldNames(byYear ? QStringLiteral("ANO;NMES;COD_CLI") : QStringLiteral("COD_CLI;MES;ANO"));
-        byYear = !byYear;
-    }
-    d->setIndexFieldNames(QStringLiteral("COD_CLI;MES;ANO"));
 }
 
 // ---- next receipt number ----
 
-void BM_BuscaCodigoBaseline_Scan(benchmark::State &state)
+// The next receipt number as the billing window proposes it when a bill is included
+// (PAGINA order, BuscaCodigo, key order again), first after an open, then repeated;
+// beside the plain way, a scan of the PAGINA texts held in a vector for the highest.
+void BM_BuscaCodigo_FirstAfterOpen(benchmark::State &state)
 {
-    Dataset *d = bills().tabelas.TbCobranca;
+    TF_Tabelas &t = bills().opened();
+    Dataset *d = t.TbCobranca;
     const int pagina = d->fieldIndex(QStringLiteral("PAGINA"));
+    const auto propose = [&] {
+        d->setIndexFieldNames(QStringLiteral("PAGINA"));
+        t.BuscaCodigo(d, QStringLiteral("PAGINA"), 6);
+        d->setIndexFieldNames(keyOrder);
+    };
+    const int turns = 5;
+    const int repeats = 100;
     for (auto _ : state) {
-        QString highest;
-        for (int row = 0; row < d->rowCount(); ++row) {
-            const QVariant v = d->value(row, pagina);
-            if (v.toString() > highest)
-                highest = v.toString();
+        Spent first, repeated, plainFirst, plainRepeated, alone;
+        for (int turn = 0; turn < turns; ++turn) {
+            d->setIndexFieldNames(keyOrder);
+            d->close();
+            d->open();
+            std::vector<QString> pages;
+            pages.reserve(d->rowCount());
+            for (int row = 0; row < d->rowCount(); ++row)
+                pages.push_back(d->value(row, pagina).toString());
+            QString highest;
+            const auto scan = [&] {
+                highest.clear();
+                for (const QString &p : pages) {
+                    if (p > highest)
+                        highest = p;
+                }
+            };
+            plainFirst.time(scan);
+            first.time(propose);
+            const QString proposed = CodigoNovo;
+            if (proposed != CompletaZerosEsquerda(6, QString::number(highest.toInt() + 1)))
+                state.SkipWithError("the plain scan and BuscaCodigo disagree");
+            repeated.time([&] {
+                for (int i = 0; i < repeats; ++i)
+                    propose();
+            });
+            plainRepeated.time([&] {
+                for (int i = 0; i < repeats; ++i)
+                    scan();
+            });
+            d->setIndexFieldNames(QStringLiteral("PAGINA"));
+            alone.time([&] {
+                for (int i = 0; i < repeats; ++i)
+                    t.BuscaCodigo(d, QStringLiteral("PAGINA"), 6);
+            });
+            d->setIndexFieldNames(keyOrder);
         }
-        benchmark::DoNotOptimize(highest);
-    }
-}
-
-void BM_BuscaCodigo_PaginaOrder(benchmark::State &state)
-{
-    TF_Tabelas &t = bills().tabelas;
-    t.TbCobranca->setIndexFieldNames(QStringLiteral("PAGINA"));
-    for (auto _ : state)
-        t.BuscaCodigo(t.TbCobranca, QStringLiteral("PAGINA"), 6);
-    if (CodigoNovo != QStringLiteral("%1").arg(billCount + 1, 6, 10, QChar(u'0')))
-        state.SkipWithError("wrong code");
-    t.TbCobranca->setIndexFieldNames(QStringLiteral("COD_CLI;MES;ANO"));
-}
-
-// ---- adding bills one by one ----
-
-QVariantList newBill(int i)
-{
-    QVariantList values = billValues(i);
-    values[0] = client(i % clientCount);
-    values[2] = QString::number(3000 + i / clientCount);  // years no generated bill has
-    return values;
-}
-
-// Both ways write into a database of their own, in turns of 250 rows, so that the load the
-// disk is under (each row waits for its commit to reach it) falls on both alike.
-void BM_Add_PlainInsertVsDataset(benchmark::State &state)
-{
-    constexpr int turn = 250;
-    for (auto _ : state) {
-        TestDatabase plainDatabase;
-        QSqlDatabase db = plainDatabase.open(QStringLiteral("bench-add"));
-        QSqlQuery insert(db);
-        insert.prepare(insertText());
-
-        TestDatabase datasetDatabase;
-        TF_Tabelas tabelas;
-        tabelas.setParametros(datasetDatabase.settings());
-        tabelas.Conecta();
-        tabelas.AbreTabelas();
-        Dataset *d = tabelas.TbCobranca;
-
-        qint64 plain = 0;
-        qint64 dataset = 0;
-        QElapsedTimer timer;
-        for (int first = 0; first < addCount; first += turn) {
-            const int end = std::min(first + turn, addCount);
-            timer.start();
-            for (int i = first; i < end; ++i) {  // baseline: prepared once, the driver commits each row
-                const QVariantList values = newBill(i);
-                for (int c = 0; c < values.size(); ++c)
-                    insert.bindValue(c, values[c]);
-                if (!insert.exec())
-                    state.SkipWithError("insert failed");
-            }
-            plain += timer.nsecsElapsed();
-            timer.start();
-            for (int i = first; i < end; ++i) {  // as the windows save a bill
-                const QVariantList values = newBill(i);
-                d->append();
-                for (int c = 0; c < values.size(); ++c)
-                    d->setFieldValue(c, values[c]);
-                d->post();
-                d->applyUpdates();
-                d->commitUpdates();
-            }
-            dataset += timer.nsecsElapsed();
-        }
-        state.SetIterationTime((plain + dataset) / 1e9);
-        state.counters["plain_ms"] = plain / 1e6;
-        state.counters["dataset_ms"] = dataset / 1e6;
-        state.counters["ratio"] = double(dataset) / double(plain);
-        if (d->recordCount() != addCount || tabelas.TbPesqCobranca->recordCount() != addCount)
-            state.SkipWithError("rows missing");
-    }
-    state.counters["rows"] = addCount;
-}
-
-// ---- memory ----
-
-void BM_MemoryBaseline_QVariantRows(benchmark::State &state)
-{
-    Bills &b = bills();
-    for (auto _ : state) {
-        ::malloc_trim(0);
-        const long before = residentBytes();
-        std::vector<QVariantList> rows;
-        QSqlQuery query(b.tabelas.FDConexao());
-        query.setForwardOnly(true);
-        query.exec(selectText());
-        while (query.next()) {
-            QVariantList row(29);
-            for (int c = 0; c < 29; ++c)
-                row[c] = query.value(c);
-            rows.push_back(std::move(row));
-        }
-        state.counters["MB"] = double(residentBytes() - before) / (1024 * 1024);
-    }
-}
-
-void BM_Memory_TbCobranca(benchmark::State &state)
-{
-    Dataset *d = bills().tabelas.TbCobranca;
-    Dataset *search = bills().tabelas.TbPesqCobranca;
-    for (auto _ : state) {
-        d->close();
-        search->close();
-        ::malloc_trim(0);
-        const long before = residentBytes();
-        d->open();
-        touchCalculated(d, state);
-        state.counters["MB"] = double(residentBytes() - before) / (1024 * 1024);
-        search->openWithRowsOf(*d);  // as the data module opens its search view
-        state.counters["MB_with_TbPesqCobranca"] = double(residentBytes() - before) / (1024 * 1024);
+        report(state, "first_ms", first);
+        repeated.count *= repeats;
+        report(state, "repeated_us", repeated);
+        alone.count *= repeats;
+        report(state, "busca_alone_us", alone);
+        report(state, "plain_first_ms", plainFirst);
+        plainRepeated.count *= repeats;
+        report(state, "plain_repeated_us", plainRepeated);
     }
 }
 
 } // namespace
 
-BENCHMARK(BM_Open_ForwardQueryVsTbCobranca)->Unit(benchmark::kMillisecond)->Iterations(6)->UseManualTime();
-BENCHMARK(BM_RefilterBaseline_PlainLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Refilter_NaoPago)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OrderBaseline_SortStructs)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Order_NewOrder)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Order_SwitchBack)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuscaCodigoBaseline_Scan)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BuscaCodigo_PaginaOrder)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MemoryBaseline_QVariantRows)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Memory_TbCobranca)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Add_PlainInsertVsDataset)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+void registerReadBenchmarks()
+{
+    add("BM_Open_ForwardReadVsTbCobranca", BM_Open_ForwardReadVsTbCobranca)
+        ->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+    add("BM_Memory_StoredBytesVsTbCobranca", BM_Memory_StoredBytesVsTbCobranca)
+        ->Unit(benchmark::kMillisecond)->Iterations(1);
+    add("BM_MemoryReference_QVariantRows", BM_MemoryReference_QVariantRows)
+        ->Unit(benchmark::kMillisecond)->Iterations(1);
+    add("BM_Order_NewOrderVsPlainSort", BM_Order_NewOrderVsPlainSort)
+        ->Unit(benchmark::kMillisecond)->Iterations(1);
+    add("BM_Order_SwitchBack", BM_Order_SwitchBack)->Unit(benchmark::kMicrosecond);
+    add("BM_Refilter_NaoPagoVsPlainLoop", BM_Refilter_NaoPagoVsPlainLoop)
+        ->Unit(benchmark::kMillisecond)->Iterations(1);
+    add("BM_Lookup_AfterPost", BM_Lookup_AfterPost)
+        ->ArgName("kind")->Arg(int(LookupKind::ClientByCode))->Arg(int(LookupKind::RazaoSocOfBill))
+        ->Arg(int(LookupKind::BillByPagina))->Unit(benchmark::kMillisecond)->Iterations(1);
+    add("BM_BuscaCodigo_FirstAfterOpen", BM_BuscaCodigo_FirstAfterOpen)
+        ->Unit(benchmark::kMillisecond)->Iterations(1);
+}
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    bool ok = false;
-    const int rows = qEnvironmentVariableIntValue("ZORV_BENCH_ADD", &ok);
-    if (ok && rows > 0)
-        addCount = rows;
     QApplication app(argc, argv);
     // As in the programs: the embedded engine's settings and lock folder beside the executable.
     PreparaAmbienteFirebird(QCoreApplication::applicationDirPath());
+    registerReadBenchmarks();
+    registerWriteBenchmarks();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    forgetBills();  // while the application and the database driver are still there
     return 0;
 }
