@@ -434,6 +434,10 @@ void BM_Lookup_AfterPost(benchmark::State &state)
     };
     const auto plainOnce = [&](int i) { return plain.value(keys[(i * 7919) % keys.size()]); };
 
+    // A lookup before any post, untimed: the first lookup ever on a field builds what it
+    // searches with, which is timed in BM_BuscaCodigo_FirstAfterOpen's kind of figure, not
+    // here; the goal here is a lookup after a post against one before it.
+    benchmark::DoNotOptimize(lookupOnce(next++));
     const int turns = 10;
     for (auto _ : state) {
         Spent first, repeated, plainFirst, plainRepeated;

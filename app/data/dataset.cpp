@@ -538,17 +538,17 @@ bool Dataset::keeps(const RowFilter &filter, int row) const
 void Dataset::rebuildView()
 {
     const RowFilter filter = currentFilter();
-    const std::vector<int> &rows = m_orders.active().rows;
+    const RowSequence &rows = m_orders.active().rows;
     if (!filter) {
         m_view = rows;
         return;
     }
-    m_view.clear();
-    m_view.reserve(rows.size());
+    std::vector<int> kept;
     for (int row : rows) {
         if (filter(storedRecord(row)))
-            m_view.push_back(row);
+            kept.push_back(row);
     }
+    m_view = RowSequence(kept);
 }
 
 void Dataset::refilter()
@@ -568,15 +568,14 @@ void Dataset::refilter()
 
 int Dataset::viewPosition(int row) const
 {
-    const auto it = std::lower_bound(m_view.begin(), m_view.end(), row,
-                                     [&](int a, int b) { return m_orders.less(a, b); });
-    return it != m_view.end() && *it == row ? int(it - m_view.begin()) : -1;
+    const size_t position = m_view.partitionPoint([&](int a) { return m_orders.less(a, row); });
+    return position < m_view.size() && m_view[position] == row ? int(position) : -1;
 }
 
 void Dataset::removeFromView(int position)
 {
     beginRemoveRows({}, position, position);
-    m_view.erase(m_view.begin() + position);
+    m_view.erase(size_t(position));
     if (m_current > position || m_current >= int(m_view.size()))
         --m_current;
     endRemoveRows();
@@ -584,11 +583,9 @@ void Dataset::removeFromView(int position)
 
 void Dataset::insertIntoView(int row)
 {
-    const auto it = std::lower_bound(m_view.begin(), m_view.end(), row,
-                                     [&](int a, int b) { return m_orders.less(a, b); });
-    const int position = int(it - m_view.begin());
+    const int position = int(m_view.partitionPoint([&](int a) { return m_orders.less(a, row); }));
     beginInsertRows({}, position, position);
-    m_view.insert(it, row);
+    m_view.insert(size_t(position), row);
     if (m_current >= position)
         ++m_current;
     endInsertRows();
@@ -753,7 +750,7 @@ bool Dataset::locate(const QStringList &fields, const QVariantList &values)
     }) && orderFields.mid(0, indexes.size()) == indexes;
     int found = -1;
     if (leading) {
-        const auto it = std::lower_bound(m_view.begin(), m_view.end(), 0, [&](int row, int) {
+        const int position = int(m_view.partitionPoint([&](int row) {
             const RowVersion v = m_store.version(row);
             for (int i = 0; i < indexes.size(); ++i) {
                 const int c = m_store.compare(v, indexes[i], wanted[i]);
@@ -761,8 +758,7 @@ bool Dataset::locate(const QStringList &fields, const QVariantList &values)
                     return c < 0;
             }
             return false;
-        });
-        const int position = int(it - m_view.begin());
+        }));
         if (position < int(m_view.size()) && matches(position))
             found = position;
     } else {
@@ -791,10 +787,10 @@ bool Dataset::findNearest(const QString &text)
     } catch (const DatasetError &) {
         wanted = text;
     }
-    const auto it = std::lower_bound(m_view.begin(), m_view.end(), 0, [&](int row, int) {
+    const size_t nearest = m_view.partitionPoint([&](int row) {
         return m_store.compare(m_store.version(row), f, wanted) < 0;
     });
-    const int position = std::min(int(it - m_view.begin()), int(m_view.size()) - 1);
+    const int position = std::min(int(nearest), int(m_view.size()) - 1);
     setCurrent(position);
     return true;
 }

@@ -277,7 +277,7 @@ private:
 
     QStringList m_indexNames;  // the order in force
     FilterFactory m_filterFactory;
-    std::vector<int> m_view;
+    RowSequence m_view;  // the rows of the active order the filter keeps
 
     int m_current = -1;
     bool m_bof = true;

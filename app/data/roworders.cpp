@@ -7,7 +7,7 @@ RowOrders::RowOrders(const RowStore &store) : m_store(store), m_orders(1) {}
 void RowOrders::reset(std::vector<int> rows)
 {
     m_orders.resize(1);
-    m_orders[0].rows = std::move(rows);
+    m_orders[0].rows = RowSequence(rows);
     m_active = 0;
 }
 
@@ -23,20 +23,20 @@ bool RowOrders::less(const Order &order, int a, int b) const
     return a < b;
 }
 
-void RowOrders::sort(Order &order) const
+RowSequence RowOrders::sort(const QList<int> &fields, std::vector<int> rows) const
 {
     // Each field's values turned once into numbers that order as the values do; the rows
     // are then sorted on those, ties by row number (the rows come in reading order).
-    const size_t n = order.rows.size();
-    const size_t width = size_t(order.fields.size());
+    const size_t n = rows.size();
+    const size_t width = size_t(fields.size());
     std::vector<quint64> keys(n * width);
     for (size_t i = 0; i < width; ++i) {
-        const std::vector<quint64> field = m_store.orderKeys(order.fields[int(i)], order.rows);
+        const std::vector<quint64> field = m_store.orderKeys(fields[int(i)], rows);
         if (field.empty() && n > 0) {
             // A field without such numbers (a blob): compared value by value.
-            const auto byOrder = [&](int a, int b) { return less(order, a, b); };
-            std::stable_sort(order.rows.begin(), order.rows.end(), byOrder);
-            return;
+            const Order order{{}, fields, {}};
+            std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) { return less(order, a, b); });
+            return RowSequence(rows);
         }
         for (size_t p = 0; p < n; ++p)
             keys[p * width + i] = field[p];
@@ -54,12 +54,12 @@ void RowOrders::sort(Order &order) const
         return a < b;
     };
     if (std::is_sorted(positions.begin(), positions.end(), before))
-        return;
+        return RowSequence(rows);
     std::sort(positions.begin(), positions.end(), before);
     std::vector<int> sorted(n);
     for (size_t p = 0; p < n; ++p)
-        sorted[p] = order.rows[size_t(positions[p])];
-    order.rows = std::move(sorted);
+        sorted[p] = rows[size_t(positions[p])];
+    return RowSequence(sorted);
 }
 
 void RowOrders::activate(const QStringList &names, const QList<int> &fields)
@@ -74,25 +74,22 @@ void RowOrders::activate(const QStringList &names, const QList<int> &fields)
             return;
         }
     }
-    Order order{names, fields, m_orders[0].rows};
-    sort(order);
+    Order order{names, fields, {}};
+    order.rows = sort(fields, m_orders[0].rows.toVector());
     m_orders.push_back(std::move(order));
     m_active = m_orders.size() - 1;
 }
 
 void RowOrders::insertInto(Order &order, int row, const RowOrders &orders)
 {
-    const auto it = std::lower_bound(order.rows.begin(), order.rows.end(), row,
-                                     [&](int a, int b) { return orders.less(order, a, b); });
-    order.rows.insert(it, row);
+    order.rows.insert(order.rows.partitionPoint([&](int a) { return orders.less(order, a, row); }), row);
 }
 
 void RowOrders::removeFrom(Order &order, int row, const RowOrders &orders)
 {
-    const auto it = std::lower_bound(order.rows.begin(), order.rows.end(), row,
-                                     [&](int a, int b) { return orders.less(order, a, b); });
-    if (it != order.rows.end() && *it == row)
-        order.rows.erase(it);
+    const size_t position = order.rows.partitionPoint([&](int a) { return orders.less(order, a, row); });
+    if (position < order.rows.size() && order.rows[position] == row)
+        order.rows.erase(position);
 }
 
 void RowOrders::insert(int row)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rowsequence.h"
 #include "rowstore.h"
 
 #include <QList>
@@ -16,7 +17,7 @@ public:
     struct Order {
         QStringList names;
         QList<int> fields;
-        std::vector<int> rows;
+        RowSequence rows;
     };
 
     explicit RowOrders(const RowStore &store);
@@ -28,7 +29,7 @@ public:
     void activateReading() { m_active = 0; }
 
     const Order &active() const { return m_orders[m_active]; }
-    const std::vector<int> &reading() const { return m_orders[0].rows; }
+    const RowSequence &reading() const { return m_orders[0].rows; }
 
     // a before b in the order.
     bool less(const Order &order, int a, int b) const;
@@ -44,7 +45,7 @@ public:
     bool isActiveAmong(const std::vector<size_t> &orders) const;
 
 private:
-    void sort(Order &order) const;
+    RowSequence sort(const QList<int> &fields, std::vector<int> rows) const;
     static void insertInto(Order &order, int row, const RowOrders &orders);
     static void removeFrom(Order &order, int row, const RowOrders &orders);
 
