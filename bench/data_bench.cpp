@@ -59,9 +59,9 @@ qsizetype forwardRead(const QSqlDatabase &db, const QString &sql)
 
 // ---- opening ----
 
-// The bills opened from closed, in turns with a forward read of the same rows in the same
-// order (what the dataset asks the server for) and, for reference, in the table's own
-// order. The first turn is the first opening of the process (or the first after a close
+// The bills opened from closed, in turns with a forward read of the same rows in the table's
+// own order (the dataset's statement: it sorts in memory) and, for reference, in the key
+// order (what the dataset asked the server for before). The first turn is the first opening of the process (or the first after a close
 // with the heap given back): the rows then land in memory the heap must first get.
 // Before it, one untimed read fills the engine's page cache for both sides alike.
 void BM_Open_ForwardReadVsTbCobranca(benchmark::State &state)
@@ -117,6 +117,7 @@ void BM_Open_ForwardReadVsTbCobranca(benchmark::State &state)
         report(state, "plain_unordered_ms", plainUnordered);
         ratio(state, "ratio_to_unordered", open, plainUnordered);
         report(state, "unordered_first_ms", unorderedFirst);
+        ratio(state, "first_ratio_to_unordered", openFirst, unorderedFirst);
         report(state, "pesq_first_ms", searchFirst);
         report(state, "pesq_ms", searchOpen);
         report(state, "fields_ms", fields);

@@ -1277,15 +1277,17 @@ void Dataset::receiveWrite(const Dataset &from, Status status, RowVersion origin
         m_bof = m_eof = m_view.empty();
         return;
     }
-    const QVariantList old = mapped(original);
+    // The row is found by the key the database had (every old value where there is none).
     QList<int> fields = m_keyFields;
-    QVariantList key;
     if (fields.isEmpty()) {
         for (int f = 0; f < m_storedCount; ++f)
             fields.append(f);
     }
-    for (int f : std::as_const(fields))
-        key.append(old.at(f));
+    QVariantList key;
+    for (int f : std::as_const(fields)) {
+        const int g = alike ? f : from.fieldIndex(m_fields[f].def.name);
+        key.append(g >= 0 && g < from.storedFieldCount() ? from.m_store.value(original, g) : QVariant());
+    }
     const int row = rowWithValues(fields, key);
     if (row < 0 || m_changes.status(row) != Status::Unchanged || row == m_editRow)
         return;  // not held here, or being changed here: its own write decides
