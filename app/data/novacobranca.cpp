@@ -189,7 +189,7 @@ std::optional<NovaCobranca::Resultado> NovaCobranca::gravaConhecido(const QVaria
         }
         FirebirdTransaction transacao(m_conexao);
         // Prepared on this attachment once; again after the connection was opened anew.
-        if (!comandos->trava || !comandos->trava->belongsTo(m_conexao)) {
+        if (!comandos->trava || !comandos->insere || !comandos->trava->belongsTo(m_conexao)) {
             comandos->trava = std::make_unique<FirebirdStatement>(transacao, comandoTrava);
             comandos->insere = std::make_unique<FirebirdStatement>(transacao, comandoInsere());
         }
