@@ -8,6 +8,7 @@
 #include "fEmissao.h"
 #include "fFunc.h"
 #include "fTabelas.h"
+#include "firebirdstatement.h"
 #include "insertcobranca.h"
 #include "novacobranca.h"
 #include "schema.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -81,8 +83,9 @@ void fill(const TestDatabase &database, const QString &name)
     db.commit();
 }
 
-// In thirds around the issuance, so that the load the disk is under falls on both alike:
-// half the baseline before the run, half after.
+// In turns with the issuance, so that the load the disk is under falls on both alike: each
+// time the window's progress moves, the baseline writes as many bills as the window has
+// done so far, and the time it takes is not counted to the window.
 void BM_Issuance_PlainInsertVsWindow(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -94,15 +97,20 @@ void BM_Issuance_PlainInsertVsWindow(benchmark::State &state)
         QSqlDatabase db = plainDatabase.open(QStringLiteral("bench-plain"));
         QSqlQuery insert(db);
         insert.prepare(insertText());
-        const auto plainRows = [&](int first, int end) {
-            for (int i = first; i < end; ++i) {  // prepared once, the driver commits each row
-                const QVariantList values = bill(client(i), QStringLiteral("Janeiro"), QStringLiteral("2030"),
-                                                 storedBills + 1 + i);
+        int plainDone = 0;
+        qint64 plain = 0;
+        const auto plainRows = [&](int end) {
+            QElapsedTimer timer;
+            timer.start();
+            for (; plainDone < end; ++plainDone) {  // prepared once, the driver commits each row
+                const QVariantList values = bill(client(plainDone), QStringLiteral("Janeiro"), QStringLiteral("2030"),
+                                                 storedBills + 1 + plainDone);
                 for (int c = 0; c < values.size(); ++c)
                     insert.bindValue(c, values[c]);
                 if (!insert.exec())
                     state.SkipWithError("insert failed");
             }
+            plain += timer.nsecsElapsed();
         };
 
         TF_Tabelas tabelas;
@@ -113,20 +121,15 @@ void BM_Issuance_PlainInsertVsWindow(benchmark::State &state)
         janela.show();
         janela.findChild<QComboBox *>(QStringLiteral("ComboBoxMES"))->setEditText(QStringLiteral("Janeiro"));
         janela.findChild<QLineEdit *>(QStringLiteral("EditANO"))->setText(QStringLiteral("2030"));
-
-        QElapsedTimer timer;
-        timer.start();
-        plainRows(0, clientCount / 2);
-        qint64 plain = timer.nsecsElapsed();
+        QObject::connect(janela.findChild<QProgressBar *>(QStringLiteral("Gauge1")), &QProgressBar::valueChanged,
+                         &janela, [&](int done) { plainRows(done); });
 
         ScriptedDialogs::instance().answerQuestion(true);
+        QElapsedTimer timer;
         timer.start();
         janela.findChild<QPushButton *>(QStringLiteral("ButEmitir"))->click();
-        const qint64 issue = timer.nsecsElapsed();
-
-        timer.start();
-        plainRows(clientCount / 2, clientCount);
-        plain += timer.nsecsElapsed();
+        const qint64 issue = timer.nsecsElapsed() - plain;
+        plainRows(clientCount);
 
         // The re-read of the bills that ends a run, alone.
         timer.start();
@@ -220,23 +223,34 @@ void BM_Order_Window(benchmark::State &state)
     }
 }
 
-// The writes alone, without the window: NovaCobranca against the prepared INSERT, in turns
-// of 250 bills over two databases of the same content.
+// The writes alone, without the window: NovaCobranca against the prepared INSERT through Qt's
+// driver (the baseline), in turns of 250 bills over databases of the same content. The same
+// INSERT through the client's calls, as NovaCobranca runs its statements, is shown beside.
 void BM_Write_PlainInsertVsNovaCobranca(benchmark::State &state)
 {
     constexpr int turn = 250;
     for (auto _ : state) {
         TestDatabase plainDatabase;
+        TestDatabase directDatabase;
         TestDatabase writeDatabase;
         fill(plainDatabase, QStringLiteral("fill-plain-w"));
+        fill(directDatabase, QStringLiteral("fill-direct-w"));
         fill(writeDatabase, QStringLiteral("fill-write-w"));
         QSqlDatabase db = plainDatabase.open(QStringLiteral("bench-plain-w"));
+        QSqlDatabase direct = directDatabase.open(QStringLiteral("bench-direct-w"));
         QSqlDatabase other = writeDatabase.open(QStringLiteral("bench-write-w"));
         QSqlQuery insert(db);
         insert.prepare(insertText());
+        std::unique_ptr<FirebirdStatement> directInsert;
+        {
+            FirebirdTransaction t(direct);
+            directInsert = std::make_unique<FirebirdStatement>(t, insertText());
+            t.commit();
+        }
         NovaCobranca escrita(other);
         QString maior = QStringLiteral("%1").arg(storedBills, 6, 10, QChar(u'0'));
         qint64 plain = 0;
+        qint64 plainDirect = 0;
         qint64 write = 0;
         QElapsedTimer timer;
         for (int first = 0; first < clientCount; first += turn) {
@@ -251,16 +265,27 @@ void BM_Write_PlainInsertVsNovaCobranca(benchmark::State &state)
             plain += timer.nsecsElapsed();
             timer.start();
             for (int i = first; i < end; ++i) {
+                FirebirdTransaction t(direct);
+                directInsert->execute(t, bill(client(i), QStringLiteral("Janeiro"), QStringLiteral("2030"), storedBills + 1 + i));
+                t.commit();
+            }
+            plainDirect += timer.nsecsElapsed();
+            timer.start();
+            for (int i = first; i < end; ++i) {
                 QVariantList values = bill(client(i), QStringLiteral("Janeiro"), QStringLiteral("2030"), 0);
                 values[5] = QVariant(QMetaType(QMetaType::QString));
                 maior = escrita.grava(values, maior).numero;
             }
             write += timer.nsecsElapsed();
         }
+        directInsert.reset();
+        NovaCobranca::esquece(other.connectionName());
         state.SetIterationTime(write / 1e9);
         state.counters["plain_ms"] = plain / 1e6;
+        state.counters["plain_direct_ms"] = plainDirect / 1e6;
         state.counters["write_ms"] = write / 1e6;
         state.counters["ratio"] = double(write) / double(plain);
+        state.counters["ratio_direct"] = double(write) / double(plainDirect);
         if (maior != QStringLiteral("%1").arg(storedBills + clientCount, 6, 10, QChar(u'0')))
             state.SkipWithError("wrong numbers");
     }

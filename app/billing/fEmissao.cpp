@@ -190,13 +190,14 @@ void TF_Emissao::ButEmitirClick()
     ui->ButFechar->setEnabled(false);
     m_totalOcorrencias = 0;
 
-    // Where the next receipt number is searched from: the highest one held here.
-    Dataset *pesquisa = F_Tabelas->TbPesqCobranca;
-    const QString ordem = pesquisa->indexFieldNames();
-    pesquisa->setIndexFieldNames(pagina);
-    m_maiorNumero = pesquisa->isEmpty() ? QString()
-                                        : pesquisa->value(pesquisa->rowCount() - 1, pesquisa->fieldIndex(pagina)).toString();
-    pesquisa->setIndexFieldNames(ordem);
+    // Where the next receipt number is searched from: the highest one held here (one pass
+    // over the bills, no order built for it; the write finds the highest stored from there).
+    const Dataset *pesquisa = F_Tabelas->TbPesqCobranca;
+    const int campoPagina = pesquisa->fieldIndex(pagina);
+    m_maiorNumero.clear();
+    for (int i = 0; i < pesquisa->rowCount(); ++i)
+        m_maiorNumero = std::max(m_maiorNumero, pesquisa->value(i, campoPagina).toString());
+    m_novas.clear();
 
     Dataset *clientes = F_Tabelas->TbClientes;
     clientes->first();
@@ -215,9 +216,12 @@ void TF_Emissao::ButEmitirClick()
             completa = false;
             break;
         }
-        ui->Gauge1->setValue(i + 1);
+        // The bar moves by whole percents: each move repaints it at once.
+        if ((i + 1) * 100LL / total != i * 100LL / total || i + 1 == total)
+            ui->Gauge1->setValue(i + 1);
     }
     if (completa) {
+        // The re-read brings the run's bills with the rest.
         try {
             releCobrancas();
         } catch (const DatasetError &erro) {
@@ -232,7 +236,12 @@ void TF_Emissao::ButEmitirClick()
         if (m_totalOcorrencias > 0)
             ocorrencia(QStringLiteral("Obs.: Os clientes acima relacionados já possuem cobrança "
                                       "emitida para o mês e o ano informado."));
+    } else {
+        // A run stopped before its end: the bills it wrote join the program's rows.
+        for (const QVariantList &linha : std::as_const(m_novas))
+            F_Tabelas->TbCobranca->addStoredRow(linha);  // also into the search view
     }
+    m_novas.clear();
     ui->ButEmitir->setEnabled(true);
     ui->ButExcluir->setEnabled(true);
     ui->ButFechar->setEnabled(true);
@@ -288,7 +297,7 @@ bool TF_Emissao::EmiteCobrancaCliente(int cliente)
         break;
     }
     linha[cobranca->fieldIndex(pagina)] = r.numero;
-    cobranca->addStoredRow(linha);  // also into the search view
+    m_novas.append(linha);
     if (r.numero > m_maiorNumero)
         m_maiorNumero = r.numero;
     return true;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QVariantList>
 #include <QWidget>
 
 namespace Ui {
@@ -62,6 +64,7 @@ private:
     QString m_mes;           // of the run under way
     QString m_ano;
     QString m_maiorNumero;   // the highest receipt number held, where the next is searched from
+    QList<QVariantList> m_novas;  // the bills the run wrote, for the program's rows
 };
 
 extern TF_Emissao *F_Emissao;

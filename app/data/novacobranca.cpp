@@ -1,16 +1,18 @@
 #include "novacobranca.h"
 
 #include "dataseterror.h"
+#include "firebirderror.h"
+#include "firebirdstatement.h"
 #include "schema.h"
 
-#include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QThread>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -112,47 +114,38 @@ NovaCobranca::Resultado NovaCobranca::grava(QVariantList valores, const QString 
 
 namespace {
 
-// One statement of the common case, kept prepared: the highest bill this program knows is
-// locked (a no-op update of its row) and the new bill inserted unless its key or a higher
-// number is stored, in the statement's own transaction.
-QString comandoTravaEInsere()
+// The common case in two statements prepared once per connection and run, for each bill, in
+// a transaction of its own through the client's calls (Qt's driver would prepare them again
+// in every transaction): the lock on the highest bill this program knows, an update that
+// changes nothing and that every new bill's write takes, then the bill, inserted only when
+// its key is free and no higher number is stored.
+const QString comandoTrava = QStringLiteral("UPDATE COBRANCA SET PAGINA = PAGINA WHERE PAGINA = ?");
+
+QString comandoInsere()
 {
-    const QList<FieldDef> campos = Schema::fields(QStringLiteral("COBRANCA"));
     QStringList colunas;
-    QStringList daTabela;
-    QStringList novos;
-    QStringList origem;
-    for (const FieldDef &campo : campos) {
+    QStringList valores;
+    for (const FieldDef &campo : Schema::fields(QStringLiteral("COBRANCA"))) {
         colunas.append(campo.name);
-        daTabela.append(QStringLiteral("CAST(NULL AS %1)").arg(tipo(campo)));
-        novos.append(QStringLiteral("CAST(? AS %1)").arg(tipo(campo)));
-        origem.append(QStringLiteral("S.") + campo.name);
+        valores.append(QStringLiteral("CAST(? AS %1)").arg(tipo(campo)));
     }
-    daTabela[0] = QStringLiteral("C.COD_CLI");
-    daTabela[1] = QStringLiteral("C.MES");
-    daTabela[2] = QStringLiteral("C.ANO");
-    QStringList nomes;
-    for (int i = 0; i < colunas.size(); ++i)
-        nomes.append(daTabela[i] + QLatin1Char(' ') + colunas[i]);
-    return QStringLiteral(
-               "MERGE INTO COBRANCA T USING ("
-               "SELECT %1 FROM COBRANCA C WHERE C.PAGINA = ? "
-               "UNION ALL SELECT %2 FROM RDB$DATABASE"
-               " WHERE EXISTS (SELECT 1 FROM COBRANCA WHERE PAGINA = ?)"
-               " AND NOT EXISTS (SELECT 1 FROM COBRANCA WHERE COD_CLI = ? AND MES = ? AND ANO = ?)"
-               " AND NOT EXISTS (SELECT 1 FROM COBRANCA WHERE PAGINA > ?)) S"
-               " ON T.COD_CLI = S.COD_CLI AND T.MES = S.MES AND T.ANO = S.ANO"
-               " WHEN MATCHED THEN UPDATE SET PAGINA = T.PAGINA"
-               " WHEN NOT MATCHED THEN INSERT (%3) VALUES (%4)")
-        .arg(nomes.join(QStringLiteral(", ")), novos.join(QStringLiteral(", ")),
-             colunas.join(QStringLiteral(", ")), origem.join(QStringLiteral(", ")));
+    return QStringLiteral("INSERT INTO COBRANCA (%1) SELECT %2 FROM RDB$DATABASE"
+                          " WHERE NOT EXISTS (SELECT 1 FROM COBRANCA WHERE COD_CLI = ? AND MES = ? AND ANO = ?)"
+                          " AND NOT EXISTS (SELECT 1 FROM COBRANCA WHERE PAGINA > ?)")
+        .arg(colunas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")));
 }
 
-// The statement kept prepared, per connection (name and database).
+struct Comandos
+{
+    std::unique_ptr<FirebirdStatement> trava;
+    std::unique_ptr<FirebirdStatement> insere;
+};
+
+// The statements kept prepared, per connection name.
 struct Preparados
 {
     QMutex trava;
-    QHash<QString, QSqlQuery> porConexao;
+    std::map<QString, Comandos> porConexao;
 };
 
 Preparados &preparados()
@@ -167,13 +160,7 @@ void NovaCobranca::esquece(const QString &nomeDaConexao)
 {
     Preparados &p = preparados();
     QMutexLocker travado(&p.trava);
-    const QString prefixo = nomeDaConexao + QLatin1Char('/');
-    for (auto it = p.porConexao.begin(); it != p.porConexao.end();) {
-        if (it.key().startsWith(prefixo))
-            it = p.porConexao.erase(it);
-        else
-            ++it;
-    }
+    p.porConexao.erase(nomeDaConexao);
 }
 
 std::optional<NovaCobranca::Resultado> NovaCobranca::gravaConhecido(const QVariantList &valores,
@@ -181,8 +168,7 @@ std::optional<NovaCobranca::Resultado> NovaCobranca::gravaConhecido(const QVaria
 {
     static const QRegularExpression numero(QStringLiteral("^[0-9]+$"));
     const int pagina = 5;  // PAGINA, in the table's order
-    if (maiorConhecido.isEmpty() || !numero.match(maiorConhecido).hasMatch()
-        || m_conexao.driver()->hasFeature(QSqlDriver::Transactions) == false)
+    if (maiorConhecido.isEmpty() || !numero.match(maiorConhecido).hasMatch())
         return std::nullopt;
     QString proximo = valores.at(pagina).toString();
     if (valores.at(pagina).isNull()) {
@@ -190,42 +176,36 @@ std::optional<NovaCobranca::Resultado> NovaCobranca::gravaConhecido(const QVaria
         if (proximo.size() > 6)
             return std::nullopt;
     }
-    // Kept prepared per connection: a statement that returns no rows runs in a transaction
-    // of its own that the driver commits, and runs again in the next one.
-    const QString nome = m_conexao.connectionName() + QLatin1Char('/') + m_conexao.databaseName();
-    QSqlQuery query;
-    {
-        QMutexLocker travado(&preparados().trava);
-        query = preparados().porConexao.value(nome, QSqlQuery());
-    }
-    if (query.lastQuery().isEmpty()) {
-        query = QSqlQuery(m_conexao);
-        if (!query.prepare(comandoTravaEInsere()))
-            return std::nullopt;
-        QMutexLocker travado(&preparados().trava);
-        preparados().porConexao.insert(nome, query);
-    }
     QVariantList linha = valores;
     linha[pagina] = proximo;
-    int i = 0;
-    query.bindValue(i++, maiorConhecido);
-    for (const QVariant &v : std::as_const(linha))
-        query.bindValue(i++, v);
-    query.bindValue(i++, maiorConhecido);
-    query.bindValue(i++, linha.at(0));
-    query.bindValue(i++, linha.at(1));
-    query.bindValue(i++, linha.at(2));
-    query.bindValue(i++, maiorConhecido);
-    // The lock and the bill, or an error (a conflict among them) and nothing.
-    if (!query.exec()) {
-        esquece(m_conexao.connectionName());
+    linha << valores.at(0) << valores.at(1) << valores.at(2) << maiorConhecido;
+
+    const QString nome = m_conexao.connectionName();
+    try {
+        Comandos *comandos = nullptr;
+        {
+            QMutexLocker travado(&preparados().trava);
+            comandos = &preparados().porConexao[nome];
+        }
+        FirebirdTransaction transacao(m_conexao);
+        // Prepared on this attachment once; again after the connection was opened anew.
+        if (!comandos->trava || !comandos->insere || !comandos->trava->belongsTo(m_conexao)) {
+            comandos->trava = std::make_unique<FirebirdStatement>(transacao, comandoTrava);
+            comandos->insere = std::make_unique<FirebirdStatement>(transacao, comandoInsere());
+        }
+        // The known bill still there, no higher number and the key free: the bill is
+        // written. Otherwise nothing is (rolled back) and the whole statement decides.
+        if (comandos->trava->execute(transacao, {maiorConhecido}) == 0
+            || comandos->insere->execute(transacao, linha) != 1)
+            return std::nullopt;
+        transacao.commit();
+    } catch (const FirebirdError &erro) {
+        // Another user's write held the lock, or the connection failed: the whole statement
+        // runs again, waits its turn, and tells the error when there is one.
+        if (erro.cause() != FirebirdError::Cause::Conflict)
+            esquece(nome);
         return std::nullopt;
     }
-    // Whether the bill went in (the known bill still there, no higher number, the key free):
-    // the driver counts the rows the statement inserted. Anything else leaves the decision to
-    // the whole statement.
-    if (query.numRowsAffected() != 1)
-        return std::nullopt;
     Resultado r;
     r.numero = proximo;
     return r;

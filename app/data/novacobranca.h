@@ -10,8 +10,8 @@
 // receipt number and the bill of the same client, month and year are read from the database
 // inside the write's own transaction, while it holds a lock that every such write takes (the
 // row of the highest bill; the clients' rows while there is no bill), so that no two writes
-// propose the same number and no client is billed twice for a month. The whole work is one
-// statement: it commits as the bill is written, or leaves nothing behind.
+// propose the same number and no client is billed twice for a month. Each bill is one
+// transaction of its own: it commits as the bill is written, or leaves nothing behind.
 class NovaCobranca
 {
 public:
@@ -42,9 +42,10 @@ public:
     static void esquece(const QString &nomeDaConexao);
 
 private:
-    // The common case in one statement kept prepared: the lock on the highest bill this
+    // The common case in two statements kept prepared: the lock on the highest bill this
     // program knows and the bill written unless its key or a higher number is stored.
-    // Empty when that case does not hold; the whole statement then decides.
+    // Empty when that case does not hold or another write held the lock; the whole
+    // statement then decides.
     std::optional<Resultado> gravaConhecido(const QVariantList &valores, const QString &maiorConhecido);
     Resultado gravaBloco(QVariantList valores, const QString &maiorConhecido);
 

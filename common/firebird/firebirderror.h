@@ -13,6 +13,7 @@ public:
         NoAnswer,     // the server took the connection but did not answer in time
         InUse,        // another program holds the database
         NotDatabase,  // the file is not a database at all
+        Conflict,     // another transaction's lock held the row (update conflict, deadlock)
     };
 
     explicit FirebirdError(const QString &message, Cause cause = Cause::Other)

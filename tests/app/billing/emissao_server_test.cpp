@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -72,10 +73,10 @@ TEST_F(EmissaoServidorTest, ALostConnectionStopsTheRunKeepingTheBillsWritten)
     menu->Emisso1Click();
     ASSERT_NE(F_Emissao, nullptr);
     QApplication::setActiveWindow(F_Emissao);
-    // Once the first bill is written, the server drops the program's connection.
+    // Once the first client is done, the server drops the program's connection.
     bool cortada = false;
-    QObject::connect(F_Tabelas->TbCobranca, &Dataset::rowsInserted, F_Emissao, [&] {
-        if (cortada)
+    QObject::connect(controle<QProgressBar>(F_Emissao, "Gauge1"), &QProgressBar::valueChanged, F_Emissao, [&](int valor) {
+        if (valor != 1 || cortada)
             return;
         cortada = true;
         executa(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "

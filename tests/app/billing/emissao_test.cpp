@@ -150,10 +150,11 @@ TEST_F(EmissaoTest, AStopRequestBetweenTwoClientsEndsTheRunWhenConfirmed)
         QSqlQuery(banco.open()).exec(QStringLiteral("DELETE FROM COBRANCA"));
         F_Tabelas->TbCobranca->refresh();
         F_Tabelas->TbPesqCobranca->refresh();
-        // The user presses Cancelar once the first bill is written.
+        // The user presses Cancelar once the progress shows the first client done.
         bool pedido = false;
-        const auto ligacao = QObject::connect(F_Tabelas->TbCobranca, &Dataset::rowsInserted, F_Emissao, [&] {
-            if (!pedido) {
+        auto *progresso = controle<QProgressBar>(F_Emissao, "Gauge1");
+        const auto ligacao = QObject::connect(progresso, &QProgressBar::valueChanged, F_Emissao, [&](int valor) {
+            if (valor == 1 && !pedido) {
                 pedido = true;
                 QTimer::singleShot(0, F_Emissao, [this] { clica(w("ButCancelar")); });
             }
@@ -167,6 +168,7 @@ TEST_F(EmissaoTest, AStopRequestBetweenTwoClientsEndsTheRunWhenConfirmed)
         ASSERT_EQ(t.size(), 2);
         EXPECT_EQ(t[1], QStringLiteral("Confirma a suspensão da emissão de cobrança?"));
         EXPECT_EQ(gravadas().size(), confirma ? 1 : 3);
+        EXPECT_EQ(F_Tabelas->TbCobranca->recordCount(), confirma ? 1 : 3);  // the stopped run's bill too
         EXPECT_FALSE(F_Emissao->EmissaoAtiva());
         EXPECT_TRUE(w("ButEmitir")->isEnabled());
         if (confirma) {  // stopped and cleared: no summary

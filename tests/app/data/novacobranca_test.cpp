@@ -132,15 +132,16 @@ TEST_F(NovaCobrancaTest, AWriteWaitsForTheOneHoldingTheLockAndTakesTheNextNumber
     std::atomic<bool> escreveu = false;
     std::atomic<bool> confirmou = false;
     QString numeroOutro;
-    // Another user writes in a transaction left open a moment: this write must wait for it
-    // and then see its bill.
+    // Another user writes in a transaction left open a moment (a write that knows no number
+    // runs the whole statement, which joins the connection's open transaction): this write,
+    // the common case, must wait for it and then see its bill.
     std::thread outro([&] {
         const QString nome = QStringLiteral("outro-usuario");
         {
             openConnection(db.settings(), nome);
             QSqlDatabase conexao = QSqlDatabase::database(nome, false);
             conexao.transaction();
-            numeroOutro = NovaCobranca(conexao).grava(nova(QStringLiteral("B")), QStringLiteral("000041")).numero;
+            numeroOutro = NovaCobranca(conexao).grava(nova(QStringLiteral("B")), {}).numero;
             escreveu = true;
             std::this_thread::sleep_for(std::chrono::milliseconds(400));
             confirmou = true;
@@ -160,4 +161,48 @@ TEST_F(NovaCobrancaTest, AWriteWaitsForTheOneHoldingTheLockAndTakesTheNextNumber
     EXPECT_EQ(r.numero, QStringLiteral("000043"));
     EXPECT_EQ(stored(), (QStringList{QStringLiteral("X:000041"), QStringLiteral("B:000042"),
                                      QStringLiteral("A:000043")}));
+}
+
+TEST_F(NovaCobrancaTest, TwoUsersWritingAtOnceTakeEveryNumberOnce)
+{
+    bill(QStringLiteral("X"), marco, QStringLiteral("2023"), {{QStringLiteral("PAGINA"), QStringLiteral("000041")}});
+    // Two users issue at once, each on its own connection and thread, each starting from the
+    // number it knew at opening, as the issuance does.
+    constexpr int porUsuario = 15;
+    QStringList numeros[2];
+    QString falhas[2];
+    const auto usuario = [&](int u) {
+        const QString nome = QStringLiteral("usuario-%1").arg(u);
+        {
+            openConnection(db.settings(), nome);
+            QSqlDatabase conexao = QSqlDatabase::database(nome, false);
+            NovaCobranca escrita(conexao);
+            QString conhecido = QStringLiteral("000041");
+            try {
+                for (int i = 0; i < porUsuario; ++i) {
+                    const QString cliente = QStringLiteral("%1%2").arg(QLatin1Char(u ? 'B' : 'A')).arg(i);
+                    const NovaCobranca::Resultado r = escrita.grava(nova(cliente), conhecido);
+                    numeros[u].append(r.numero);
+                    conhecido = std::max(conhecido, r.numero);
+                }
+            } catch (const DatasetError &erro) {
+                falhas[u] = erro.message();
+            }
+            NovaCobranca::esquece(nome);
+            conexao.close();
+        }
+        QSqlDatabase::removeDatabase(nome);
+    };
+    std::thread ana(usuario, 0);
+    std::thread bia(usuario, 1);
+    ana.join();
+    bia.join();
+    EXPECT_EQ(falhas[0] + falhas[1], QString());
+    QStringList todos = numeros[0] + numeros[1];
+    todos.sort();
+    QStringList esperados;
+    for (int n = 42; n < 42 + 2 * porUsuario; ++n)
+        esperados.append(QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')));
+    EXPECT_EQ(todos, esperados);
+    EXPECT_EQ(stored().size(), 1 + 2 * porUsuario);
 }
