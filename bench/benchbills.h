@@ -61,6 +61,19 @@ struct Spent
 // Counters name (wall) and name_cpu, per run, in the unit named by the suffix of name
 // ("_ms", "_us" or "_ns").
 void report(benchmark::State &state, const std::string &name, const Spent &spent);
+// The two sides of a turn, the one that goes first changing each turn, so that whatever else
+// the machine does falls on both alike.
+template<typename Plain, typename Dataset>
+void inTurns(int turn, Plain plainSide, Dataset datasetSide)
+{
+    if (turn % 2 == 0) {
+        plainSide();
+        datasetSide();
+    } else {
+        datasetSide();
+        plainSide();
+    }
+}
 // a over b, by the clock and (name_cpu) in CPU time.
 void ratio(benchmark::State &state, const std::string &name, const Spent &a, const Spent &b);
 

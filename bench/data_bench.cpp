@@ -99,13 +99,7 @@ void BM_Open_ForwardReadVsTbCobranca(benchmark::State &state)
                         state.SkipWithError("lookup found no client");
                 });
             };
-            if (turn % 2 == 0) {
-                plainSide();
-                datasetSide();
-            } else {
-                datasetSide();
-                plainSide();
-            }
+            inTurns(turn, plainSide, datasetSide);
         }
         state.SetIterationTime((plain.wall + open.wall) / 1e9);
         report(state, "plain_first_ms", plainFirst);
@@ -283,13 +277,7 @@ void BM_Order_NewOrderVsPlainSort(benchmark::State &state)
                     d->setIndexFieldNames(QStringLiteral("ANO;NMES;COD_CLI"));
                 });
             };
-            if (turn % 2 == 0) {
-                plainSide();
-                datasetSide();
-            } else {
-                datasetSide();
-                plainSide();
-            }
+            inTurns(turn, plainSide, datasetSide);
             for (int p = 0; p < int(order.size()); p += 997) {
                 const Key &k = keys[order[p]];
                 if (k.ano != d->value(p, ano).toString() || k.nmes != d->value(p, nmes).toString()
@@ -381,13 +369,7 @@ void BM_Refilter_NaoPagoVsPlainLoop(benchmark::State &state)
                 ModoFiltro.clear();
                 d->refilter();
             };
-            if (turn % 2 == 0) {
-                plainSide();
-                datasetSide();
-            } else {
-                datasetSide();
-                plainSide();
-            }
+            inTurns(turn, plainSide, datasetSide);
         }
         report(state, "plain_first_ms", plainFirst);
         report(state, "zorv_first_ms", datasetFirst);

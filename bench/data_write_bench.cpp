@@ -77,13 +77,7 @@ void BM_Save_OneBillVsPreparedStatement(benchmark::State &state)
                     });
                 }
             };
-            if (turn % 2 == 0) {
-                plainSide();
-                datasetSide();
-            } else {
-                datasetSide();
-                plainSide();
-            }
+            inTurns(turn, plainSide, datasetSide);
         }
         report(state, "plain_first_us", plainFirst);
         report(state, "zorv_first_us", datasetFirst);
@@ -149,13 +143,7 @@ void BM_Apply_RowsVsPlainLoop(benchmark::State &state)
                     d->commitUpdates();
                 });
             };
-            if (turn % 2 == 0) {
-                plainSide();
-                datasetSide();
-            } else {
-                datasetSide();
-                plainSide();
-            }
+            inTurns(turn, plainSide, datasetSide);
         }
         report(state, "plain_ms", plain);
         report(state, "apply_ms", apply);
