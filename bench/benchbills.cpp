@@ -125,6 +125,16 @@ void ratio(benchmark::State &state, const std::string &name, const Spent &a, con
     state.counters[name + "_cpu"] = a.cpuPer(1) / b.cpuPer(1);
 }
 
+void reportSides(benchmark::State &state, const std::string &unit, const Spent &plainFirst,
+                 const Spent &plain, const Spent &zorvFirst, const Spent &zorv)
+{
+    report(state, "plain_first_" + unit, plainFirst);
+    report(state, "zorv_first_" + unit, zorvFirst);
+    report(state, "plain_" + unit, plain);
+    report(state, "zorv_" + unit, zorv);
+    ratio(state, "ratio", zorv, plain);
+}
+
 Bills::Bills(int count) : count(count)
 {
     QSqlDatabase db = database.open(QStringLiteral("bench-fill-%1").arg(count));

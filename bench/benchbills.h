@@ -76,6 +76,10 @@ void inTurns(int turn, Plain plainSide, Dataset datasetSide)
 }
 // a over b, by the clock and (name_cpu) in CPU time.
 void ratio(benchmark::State &state, const std::string &name, const Spent &a, const Spent &b);
+// The two sides of a benchmark, first runs apart (plain_first_<unit>, zorv_first_<unit>,
+// plain_<unit>, zorv_<unit>), and the ratio of the repeated runs.
+void reportSides(benchmark::State &state, const std::string &unit, const Spent &plainFirst,
+                 const Spent &plain, const Spent &zorvFirst, const Spent &zorv);
 
 // A database of count bills (count / 1,000 months of each client) and 1,000 clients,
 // written once, with a data module connected to it.

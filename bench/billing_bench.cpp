@@ -1,7 +1,7 @@
-// The billing windows over 100,000 stored bills, each beside a plain baseline in the same
-// run: the general issuance for 10,000 clients against a prepared INSERT loop writing the
-// same 10,000 bills with one commit each, and the opening and re-ordering of the billing
-// window beside the dataset doing the same order change alone.
+// The billing windows over 100,000 stored bills: the general issuance for 10,000 clients
+// against a prepared INSERT loop writing the same 10,000 bills with one commit each, in the
+// same run; the re-ordering of the billing window beside the dataset doing the same order
+// change alone; the window's opening timed alone (the data module's reading is bench_data's).
 #include "ambientefirebird.h"
 #include "dataset.h"
 #include "fCobranca.h"
@@ -174,14 +174,21 @@ Stored &stored()
 }
 
 // The window made and prepared as the main window's command does, the first time (its
-// grid and fields bound) and again over the same window.
+// grid and fields bound) and again over the same window. The process's very first window
+// (the form's resources loaded, the styles polished) is reported apart as first_ms.
 void BM_Window_FirstOpening(benchmark::State &state)
 {
     stored();
+    bool first = true;
     for (auto _ : state) {
+        QElapsedTimer relogio;
+        relogio.start();
         auto janela = std::make_unique<TF_Cobranca>();
         janela->PreparaAbertura();
         benchmark::DoNotOptimize(janela.get());
+        if (first)
+            state.counters["first_ms"] = relogio.nsecsElapsed() / 1e6;
+        first = false;
         state.PauseTiming();
         janela.reset();
         state.ResumeTiming();

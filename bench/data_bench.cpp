@@ -285,12 +285,8 @@ void BM_Order_NewOrderVsPlainSort(benchmark::State &state)
                     state.SkipWithError("the plain sort and the dataset disagree");
             }
         }
-        report(state, "plain_first_ms", plainFirst);
-        report(state, "zorv_first_ms", datasetFirst);
+        reportSides(state, "ms", plainFirst, plain, datasetFirst, dataset);
         ratio(state, "first_ratio", datasetFirst, plainFirst);
-        report(state, "plain_ms", plain);
-        report(state, "zorv_ms", dataset);
-        ratio(state, "ratio", dataset, plain);
     }
     d->setIndexFieldNames(keyOrder);
 }
@@ -371,11 +367,7 @@ void BM_Refilter_NaoPagoVsPlainLoop(benchmark::State &state)
             };
             inTurns(turn, plainSide, datasetSide);
         }
-        report(state, "plain_first_ms", plainFirst);
-        report(state, "zorv_first_ms", datasetFirst);
-        report(state, "plain_ms", plain);
-        report(state, "zorv_ms", dataset);
-        ratio(state, "ratio", dataset, plain);
+        reportSides(state, "ms", plainFirst, plain, datasetFirst, dataset);
         state.counters["kept"] = double(kept.size());
     }
 }

@@ -79,11 +79,7 @@ void BM_Save_OneBillVsPreparedStatement(benchmark::State &state)
             };
             inTurns(turn, plainSide, datasetSide);
         }
-        report(state, "plain_first_us", plainFirst);
-        report(state, "zorv_first_us", datasetFirst);
-        report(state, "plain_us", plain);
-        report(state, "zorv_us", dataset);
-        ratio(state, "ratio", dataset, plain);
+        reportSides(state, "us", plainFirst, plain, datasetFirst, dataset);
         // The dataset's own work beside the same write and commit.
         state.counters["zorv_extra_cpu_us"] = dataset.cpuPer(1e3) - plain.cpuPer(1e3);
         if (t.TbPesqCobranca->resultCount() != d->resultCount())

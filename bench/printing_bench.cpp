@@ -129,6 +129,8 @@ void desenhaDireto(const Relatorio::Modelo &m, int registros, const QString &arq
     pdf.setPageLayout(a4());
     QPainter p(&pdf);
     const double k = pdf.logicalDpiX() / 25.4;
+    // Like the report's painting: the font set only when it changes, texts not clipped.
+    Fonte ultima{-1, false};
     for (int r = 0; r < registros; ++r) {
         if (r > 0 && r % 2 == 0)
             pdf.newPage();
@@ -147,16 +149,20 @@ void desenhaDireto(const Relatorio::Modelo &m, int registros, const QString &arq
                 break;
             case Elemento::Tipo::Texto:
             case Elemento::Tipo::Memo: {
-                QFont f(QStringLiteral("Arial"));
-                f.setPointSizeF(e.fonte.pontos);
-                f.setBold(e.fonte.negrito);
-                p.setFont(f);
+                if (!(e.fonte == ultima)) {
+                    ultima = e.fonte;
+                    QFont f(QStringLiteral("Arial"));
+                    f.setPointSizeF(e.fonte.pontos);
+                    f.setBold(e.fonte.negrito);
+                    p.setFont(f);
+                }
                 p.setPen(Qt::black);
                 const int alinha = e.alinhamento == Alinhamento::Direita ? Qt::AlignRight
                     : e.alinhamento == Alinhamento::Centro             ? Qt::AlignHCenter
                                                                        : Qt::AlignLeft;
                 const bool memo = e.tipo == Elemento::Tipo::Memo;
-                p.drawText(d, alinha | Qt::AlignTop | (memo ? Qt::TextWordWrap : Qt::TextSingleLine),
+                p.drawText(d, alinha | Qt::AlignTop | Qt::TextDontClip
+                                  | (memo ? Qt::TextWordWrap : Qt::TextSingleLine),
                            e.texto ? e.texto({r, r / 2 + 1}) : QString());
                 break;
             }
@@ -175,11 +181,16 @@ void BM_Recibos2_1000_BarePainterVsLayoutAndPdf(benchmark::State &state)
     const Escritorio escritorio = Escritorio::de(*b.tabelas.TbParametros);
     const QDate hoje = QDate::currentDate();
     QTemporaryDir pasta;
-    // A first run of each fills the font caches; the turns below are timed apart from it.
-    desenhaDireto(ppReportRECIBO2(escritorio, registros, hoje), 1000, pasta.filePath(QStringLiteral("a.pdf")));
-    gravaPdf(monta(ppReportRECIBO2(escritorio, registros, hoje), 1000), pasta.filePath(QStringLiteral("b.pdf")));
-    qint64 direto = 0, montagem = 0, pdf = 0;
+    // A first run of each fills the font caches (what the first print of a session pays):
+    // timed and reported apart from the turns below.
     QElapsedTimer t;
+    t.start();
+    desenhaDireto(ppReportRECIBO2(escritorio, registros, hoje), 1000, pasta.filePath(QStringLiteral("a.pdf")));
+    state.counters["bare_first_ms"] = t.nsecsElapsed() / 1e6;
+    t.start();
+    gravaPdf(monta(ppReportRECIBO2(escritorio, registros, hoje), 1000), pasta.filePath(QStringLiteral("b.pdf")));
+    state.counters["zorv_first_ms"] = t.nsecsElapsed() / 1e6;
+    qint64 direto = 0, montagem = 0, pdf = 0;
     for (auto _ : state) {
         t.start();
         desenhaDireto(ppReportRECIBO2(escritorio, registros, hoje), int(registros.size()),

@@ -14,7 +14,6 @@
 #include "maiusculas.h"
 #include "novacobranca.h"
 
-#include <QButtonGroup>
 #include <QDate>
 #include <QLineEdit>
 #include <QStyle>
@@ -381,7 +380,7 @@ void TF_Cobranca::ComboBoxMESExit()
         Mensagem(QStringLiteral("Mês incorreto!"), 2);
         ui->ComboBoxMES->setFocus();
     }
-    ui->EditANO->setText(QString::number(QDate::currentDate().year()).rightJustified(4, QLatin1Char('0')));
+    ui->EditANO->setText(NumeroComZeros(QDate::currentDate().year(), 4));
 }
 
 void TF_Cobranca::EditANOExit()

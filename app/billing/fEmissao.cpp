@@ -9,14 +9,11 @@
 #include "formatovalor.h"
 #include "formkeys.h"
 #include "novacobranca.h"
-#include "platform.h"
 #include "saidadecampo.h"
-#include "schema.h"
+#include "sodigitos.h"
 
 #include <QCloseEvent>
 #include <QDate>
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <QWindow>
 
 TF_Emissao *F_Emissao = nullptr;
@@ -43,6 +40,7 @@ TF_Emissao::TF_Emissao(QWidget *mainWindow) : QWidget(nullptr, Qt::Dialog), ui(n
     FormKeys::attach(this)->enterAsTab().cancelButton(ui->ButCancelar).helpContext(14).calculator();
     SaidaDeCampo::instala(this, ui->ComboBoxMES, [this] { ComboBoxMESExit(); });
     ui->EditANO->installEventFilter(this);
+    SoDigitos::aplica(ui->EditANO);  // digits only; others beep
     ui->ComboBoxMES->setCurrentIndex(-1);
 
     connect(ui->ButEmitir, &QPushButton::clicked, this, &TF_Emissao::ButEmitirClick);
@@ -98,17 +96,7 @@ bool TF_Emissao::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui->EditANO) {
         if (event->type() == QEvent::FocusIn && ui->EditANO->text().isEmpty())
-            ui->EditANO->setText(QString::number(QDate::currentDate().year()).rightJustified(4, QLatin1Char('0')));
-        if (event->type() == QEvent::KeyPress) {
-            // Only digits and Backspace reach the year; other characters beep.
-            const auto *tecla = static_cast<QKeyEvent *>(event);
-            const QString texto = tecla->text();
-            const bool caractere = !texto.isEmpty() && texto.at(0).isPrint();
-            if (caractere && !(texto.size() == 1 && texto.at(0) >= QLatin1Char('0') && texto.at(0) <= QLatin1Char('9'))) {
-                Platform::current().beep();
-                return true;
-            }
-        }
+            ui->EditANO->setText(NumeroComZeros(QDate::currentDate().year(), 4));
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -123,8 +123,6 @@ void ChangeLog::apply(const QSqlDatabase &db, const RowStore &store, const Targe
 {
     if (!hasPending())
         return;
-    if (target.table.isEmpty())
-        throw DatasetError(QStringLiteral("Não há tabela onde gravar as alterações."));
     std::vector<Statement> statements;
     for (size_t i = m_applied; i < m_log.size(); ++i) {
         Statement s = statement(m_log[i], store, target);

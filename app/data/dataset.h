@@ -80,10 +80,6 @@ public:
     // Called every 1,000 rows read while opening, with the count read so far: a large table
     // takes a while, and the caller may show it.
     void setReadProgress(std::function<void(int rowsRead)> progress) { m_readProgress = std::move(progress); }
-    // Bytes the rows take: those this dataset holds alone and those of the values it may
-    // share with another dataset over the same table.
-    size_t rowBytes() const { return m_store.rowBytes(); }
-    size_t valueBytes() const { return m_store.arenaBytes(); }
 
     // ---- opening ----
     void open();   // throws DatasetError; no-op when already open

@@ -166,13 +166,19 @@ void FieldBinder::sizeColumns(QTableView *grid)
     const auto *dataset = qobject_cast<const Dataset *>(grid->model());
     if (!dataset)
         return;
-    // The field's width in digits, as wide as its title at least, with the cell's margins.
+    // The field's width in digits, as wide as its title at least, with the cell's margins. A
+    // short text (a state, a code) is measured in capitals, which are wider than digits: its
+    // few characters are often all capitals.
     const int digit = grid->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    const int capital = grid->fontMetrics().horizontalAdvance(QLatin1Char('W'));
     const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1)
         + (grid->showGrid() ? 1 : 0);
     QHeaderView *header = grid->horizontalHeader();
     for (int column = 0; column < dataset->fieldCount(); ++column) {
-        const int width = dataset->field(column).widthInCharacters() * digit + margins;
+        const FieldDef &field = dataset->field(column);
+        const int characters = field.widthInCharacters();
+        const bool shortText = field.kind == FieldDef::Kind::Text && characters <= 4;
+        const int width = characters * (shortText ? capital : digit) + margins;
         header->resizeSection(column, std::max(width, header->sectionSizeHint(column)));
     }
 }

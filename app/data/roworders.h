@@ -26,7 +26,6 @@ public:
     void reset(std::vector<int> rows);
     // Makes the order of fields the active one, building it when new; names identify it.
     void activate(const QStringList &names, const QList<int> &fields);
-    void activateReading() { m_active = 0; }
 
     const Order &active() const { return m_orders[m_active]; }
     const RowSequence &reading() const { return m_orders[0].rows; }

@@ -16,11 +16,6 @@ void RowSequence::clear()
     m_size = 0;
 }
 
-void RowSequence::push_back(int row)
-{
-    insert(m_size, row);
-}
-
 void RowSequence::restart(size_t fromBlock)
 {
     m_starts.resize(m_blocks.size());

@@ -49,7 +49,6 @@ public:
     const_iterator end() const { return {this, m_blocks.size(), 0}; }
 
     void clear();
-    void push_back(int row);
     void insert(size_t position, int row);
     void erase(size_t position);
     std::vector<int> toVector() const;

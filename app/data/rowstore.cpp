@@ -95,14 +95,6 @@ void RowStore::shareArenaOf(const RowStore &other)
     m_arena = other.m_arena;
 }
 
-size_t RowStore::arenaBytes() const
-{
-    size_t bytes = m_arena->chunks.size() * Arena::chunkCells * sizeof(quint32) + m_arena->texts.bytes();
-    for (const QByteArray &blob : m_arena->blobs)
-        bytes += sizeof(QByteArray) + size_t(blob.capacity());
-    return bytes;
-}
-
 int RowStore::appendRow(RowVersion version)
 {
     m_rows.push_back(version);
@@ -325,17 +317,6 @@ int RowStore::compare(RowVersion version, int field, const QVariant &value) cons
     }
     // A value of another kind (a text searched in a date column): compared as texts.
     return QString::compare(this->value(version, field).toString(), value.toString());
-}
-
-bool RowStore::equals(RowVersion a, RowVersion b) const
-{
-    if (a == b)
-        return true;
-    for (int f = 0; f < fieldCount(); ++f) {
-        if (compare(a, b, f) != 0)
-            return false;
-    }
-    return true;
 }
 
 bool RowStore::equals(RowVersion version, const QVariantList &values) const

@@ -29,7 +29,6 @@ public:
     // The fields' kinds, in the order of the values; drops every row and the arena.
     void setKinds(const std::vector<FieldDef::Kind> &kinds);
     int fieldCount() const { return int(m_kinds.size()); }
-    FieldDef::Kind kind(int field) const { return m_kinds[field]; }
     void clear();  // every row dropped, a new arena
 
     // ---- rows ----
@@ -48,7 +47,6 @@ public:
     RowVersion write(const std::function<QVariant(int field)> &valueOf);
     // The values of the version that field by field, equal those given (no new version).
     bool equals(RowVersion version, const QVariantList &values) const;
-    bool equals(RowVersion a, RowVersion b) const;
 
     bool isNull(RowVersion version, int field) const { return !raw(version, field).has_value(); }
     QVariant value(RowVersion version, int field) const;
@@ -76,9 +74,6 @@ public:
     // held by both. Drops this store's rows.
     void shareArenaOf(const RowStore &other);
     bool sharesArenaWith(const RowStore &other) const { return m_arena == other.m_arena; }
-    // Bytes this store holds alone (its rows) and those of its arena.
-    size_t rowBytes() const { return m_rows.capacity() * sizeof(RowVersion); }
-    size_t arenaBytes() const;
 
 private:
     struct Arena;

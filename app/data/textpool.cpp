@@ -43,8 +43,3 @@ void TextPool::grow()
             m_slots[slotOf(view(id))] = id;
     }
 }
-
-size_t TextPool::bytes() const
-{
-    return m_chars.capacity() * sizeof(char16_t) + m_slots.capacity() * sizeof(quint32);
-}

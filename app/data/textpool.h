@@ -22,8 +22,6 @@ public:
         return QStringView(p + 2, qsizetype(p[0] | (quint32(p[1]) << 16)));
     }
 
-    size_t bytes() const;
-
 private:
     size_t slotOf(QStringView text) const;  // where text is, or the free slot it would take
     void grow();

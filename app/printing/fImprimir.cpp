@@ -22,7 +22,6 @@
 #include <QCompleter>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 
@@ -36,7 +35,7 @@ const QString todos = QStringLiteral("F_ImprimirRECIBO_TODOS");
 enum Relatorios { RECIBO, RECIBO2, COBRANCA, CLIENTES };
 
 // A grid showing only the listed columns, in their order, titled as given (an empty title
-// keeps the field's label), each as wide as its field.
+// keeps the field's label); the titles' own sizing makes each as wide as its field.
 void mostraColunas(QTableView *grade, const Dataset *dados,
                    const QList<std::pair<const char *, const char *>> &colunas)
 {
@@ -46,7 +45,6 @@ void mostraColunas(QTableView *grade, const Dataset *dados,
     QHeaderView *cabecalho = grade->horizontalHeader();
     for (int f = 0; f < dados->fieldCount(); ++f)
         cabecalho->hideSection(f);
-    const QFontMetrics medida(grade->font());
     for (int i = 0; i < colunas.size(); ++i) {
         const int f = dados->fieldIndex(QString::fromLatin1(colunas[i].first));
         if (f < 0)
@@ -55,15 +53,9 @@ void mostraColunas(QTableView *grade, const Dataset *dados,
             titulos[f] = QString::fromUtf8(colunas[i].second);
         cabecalho->showSection(f);
         cabecalho->moveSection(cabecalho->visualIndex(f), i);
-        const FieldDef &def = dados->field(f);
-        const int caracteres = qMin(def.displayWidth > 0 ? def.displayWidth : def.size, 30);
-        const int largura = def.kind == FieldDef::Kind::Date
-            ? medida.horizontalAdvance(QStringLiteral("00/00/0000"))
-            : medida.averageCharWidth() * caracteres;
-        cabecalho->resizeSection(f, qMax(largura, medida.horizontalAdvance(titulos[f])) + 16);
     }
     GridTitles::aplica(grade, titulos);
-    grade->verticalHeader()->setDefaultSectionSize(medida.height() + 6);
+    grade->verticalHeader()->setDefaultSectionSize(QFontMetrics(grade->font()).height() + 6);
 }
 
 } // namespace

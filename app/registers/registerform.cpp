@@ -9,7 +9,6 @@
 #include "fieldbinder.h"
 #include "formkeys.h"
 #include "gridtitles.h"
-#include "platform.h"
 #include "sodigitos.h"
 
 #include <QAbstractButton>
@@ -18,9 +17,7 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QTableView>

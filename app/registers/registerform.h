@@ -17,7 +17,6 @@ class FormKeys;
 class QAbstractButton;
 class QButtonGroup;
 class QGroupBox;
-class QKeyEvent;
 class QLineEdit;
 class QTableView;
 

@@ -179,10 +179,7 @@ QString ValorExtenso(const Escritorio &e, const Record &r, const QDate &hoje)
 
 QString Situacao(const Record &r)
 {
-    double cobrado = 0.0;
-    for (const char *c : {"VR_HONO", "VR_XEROXCO", "VR_XEROXAU", "VR_FIRMA", "VR_HISTO1", "VR_HISTO2",
-                          "VR_HISTO3", "VR_HISTO4"})
-        cobrado += numero(r, QString::fromLatin1(c));
+    const double cobrado = numero(r, QStringLiteral("VR_TOTAL"));  // the eight items added
     const double pago = numero(r, QStringLiteral("VR_PAGO"));
     return EmCentavos(pago) >= EmCentavos(cobrado) ? QStringLiteral("PAGO") : QStringLiteral("    ");
 }

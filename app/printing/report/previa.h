@@ -26,7 +26,6 @@ public slots:
     void SalvarPdf();
 
 private:
-    QPrinter m_impressora{QPrinter::HighResolution};
     Documento m_documento;
     QAction *m_salvarPdf;
 };

@@ -37,7 +37,7 @@ TEST(RowSequenceTest, InsertsAndErasesAnywhereKeepTheSequenceOfAVector)
     while (!rows.empty())
         rows.erase(rows.size() / 2);
     for (int i = 0; i < 1500; ++i)
-        rows.push_back(i);
+        rows.insert(rows.size(), i);
     EXPECT_EQ(rows[1499], 1499);
 }
 

@@ -46,7 +46,7 @@ TEST(RowStoreTest, ValuesComeBackAsWrittenWithTheirKindAndNulls)
     // Equal texts are held once: the same key; versions compare field by field.
     const RowVersion d = store.write(full);
     EXPECT_EQ(store.key(a, 0), store.key(d, 0));
-    EXPECT_TRUE(store.equals(a, d));
+    EXPECT_TRUE(store.equals(a, store.values(d)));
     EXPECT_TRUE(store.equals(a, full));
     EXPECT_FALSE(store.equals(a, converted));
     EXPECT_EQ(store.compare(b, a, 1), -1);  // nulls first
