@@ -3,10 +3,7 @@
 #include "fMenu.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLayout>
-#include <QScreen>
-#include <QStyle>
 
 JanelaSeparada::JanelaSeparada(QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -20,9 +17,7 @@ void JanelaSeparada::Abre()
     if (layout())
         layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
-    move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, frameGeometry().size(),
-                             QGuiApplication::primaryScreen()->availableGeometry())
-             .topLeft());
+    TF_Menu::CentraNaTela(this);
     show();
     raise();
     activateWindow();

@@ -327,6 +327,13 @@ QMdiSubWindow *TF_Menu::AdicionaJanela(QWidget *janela)
     return sub;
 }
 
+void TF_Menu::CentraNaTela(QWidget *janela)
+{
+    janela->move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, janela->frameGeometry().size(),
+                                     QGuiApplication::primaryScreen()->availableGeometry())
+                     .topLeft());
+}
+
 void TF_Menu::TrazParaFrente(QWidget *janela)
 {
     if (auto *moldura = qobject_cast<QMdiSubWindow *>(janela->parentWidget())) {

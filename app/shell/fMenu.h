@@ -45,6 +45,8 @@ public:
     void MantemNaArea(QMdiSubWindow *janela);
     // Shows an inner window (or a top-level one) in front, its frame the active one.
     static void TrazParaFrente(QWidget *janela);
+    // A top-level window placed in the middle of the screen's free area.
+    static void CentraNaTela(QWidget *janela);
 
     // The windows that later parts of the program bring register how they open; until then
     // their commands stay disabled.
