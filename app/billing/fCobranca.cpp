@@ -32,6 +32,19 @@ const QString ordemChave = QStringLiteral("COD_CLI;MES;ANO");
 const char *const valores[] = {"VR_HONO", "VR_XEROXCO", "VR_XEROXAU", "VR_FIRMA", "VR_HISTO1",
                                "VR_HISTO2", "VR_HISTO3", "VR_HISTO4", "VR_TOTAL", "VR_PAGO"};
 
+// The lists of names: the shared dataset is ordered by the field (it stays so) and moved to its
+// first row, and every row's value is taken in that order.
+QStringList valoresEmOrdem(Dataset *dados, const QString &campo)
+{
+    dados->setIndexFieldNames(campo);
+    dados->first();
+    QStringList itens;
+    const int coluna = dados->fieldIndex(campo);
+    for (int linha = 0; linha < dados->rowCount(); ++linha)
+        itens.append(dados->value(linha, coluna).toString());
+    return itens;
+}
+
 } // namespace
 
 TF_Cobranca::TF_Cobranca(QWidget *parent) : RegisterForm(parent), ui(new Ui::F_Cobranca)
@@ -278,6 +291,9 @@ bool TF_Cobranca::AplicaRegistro()
     // A new bill: its receipt number, when it is the one proposed, and the test for a bill
     // of the same key are taken from the database at the write.
     Dataset *d = dataset();
+    // What a field could not take (an impossible date, letters in an amount) stops the write
+    // as it stops a post.
+    d->checkEntry();
     QVariantList linha;
     for (int f = 0; f < d->storedFieldCount(); ++f)
         linha.append(d->fieldValue(f));
@@ -346,17 +362,7 @@ void TF_Cobranca::EditCOD_CLIExit()
 void TF_Cobranca::ComboBoxRAZAOSOCDropDown()
 {
     protege([this] {
-        Dataset *clientes = F_Tabelas->TbClientes;
-        const QString texto = ui->ComboBoxRAZAOSOC->currentText();
-        clientes->setIndexFieldNames(QStringLiteral("RAZAOSOC"));
-        clientes->first();
-        QStringList nomes;
-        const int campo = clientes->fieldIndex(QStringLiteral("RAZAOSOC"));
-        for (int linha = 0; linha < clientes->rowCount(); ++linha)
-            nomes.append(clientes->value(linha, campo).toString());
-        ui->ComboBoxRAZAOSOC->clear();
-        ui->ComboBoxRAZAOSOC->addItems(nomes);
-        ui->ComboBoxRAZAOSOC->setEditText(texto);
+        ui->ComboBoxRAZAOSOC->preenche(valoresEmOrdem(F_Tabelas->TbClientes, QStringLiteral("RAZAOSOC")));
     });
 }
 
@@ -441,18 +447,7 @@ void TF_Cobranca::CarregaHistoricos(int item)
     protege([this, item] {
         ComboBoxLista *descricoes[] = {ui->ComboBoxHISTORICO5, ui->ComboBoxHISTORICO6,
                                        ui->ComboBoxHISTORICO7, ui->ComboBoxHISTORICO8};
-        ComboBoxLista *lista = descricoes[item];
-        Dataset *historicos = F_Tabelas->TbHistoric;
-        const QString texto = lista->currentText();
-        historicos->setIndexFieldNames(QStringLiteral("HISTORICO"));
-        historicos->first();
-        QStringList nomes;
-        const int campo = historicos->fieldIndex(QStringLiteral("HISTORICO"));
-        for (int linha = 0; linha < historicos->rowCount(); ++linha)
-            nomes.append(historicos->value(linha, campo).toString());
-        lista->clear();
-        lista->addItems(nomes);
-        lista->setEditText(texto);
+        descricoes[item]->preenche(valoresEmOrdem(F_Tabelas->TbHistoric, QStringLiteral("HISTORICO")));
     });
 }
 

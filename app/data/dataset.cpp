@@ -1052,12 +1052,8 @@ void Dataset::removeBeforePost(int id)
     m_beforePost.remove(id);
 }
 
-Dataset::Undo Dataset::postRow()
+void Dataset::checkEntry() const
 {
-    Undo undo;
-    undo.state = m_state;
-    if (m_state != State::Edit && m_state != State::Insert)
-        return undo;
     for (const auto &check : std::as_const(m_beforePost))
         check();
     // Qt's driver would send a null key as an empty text: a key must have a value.
@@ -1066,6 +1062,15 @@ Dataset::Undo Dataset::postRow()
             throw DatasetError(QStringLiteral("O campo '%1' deve ter um valor.")
                                    .arg(m_fields[f].def.displayLabel()));
     }
+}
+
+Dataset::Undo Dataset::postRow()
+{
+    Undo undo;
+    undo.state = m_state;
+    if (m_state != State::Edit && m_state != State::Insert)
+        return undo;
+    checkEntry();
     if (m_changes.hasApplied())
         commitUpdates();  // what was written is the database's now
 

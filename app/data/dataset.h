@@ -157,6 +157,9 @@ public:
     void setFieldValue(const QString &name, const QVariant &value);
     void setFieldValue(int field, const QVariant &value);
     void post();    // the entry becomes a held change; checks first (addBeforePost)
+    // Runs the checks of a post on the entry without posting it: for a caller that writes the
+    // entry's values by a statement of its own. Throws DatasetError.
+    void checkEntry() const;
     void cancel();
     void remove();  // holds the deletion of the current row
     // A check run at each post before anything changes; it throws DatasetError to stop it.

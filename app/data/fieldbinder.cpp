@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -104,8 +105,10 @@ void FieldBinder::add(QWidget *widget, const QString &field, const QString &chec
 void FieldBinder::bind(QLineEdit *edit, const QString &field)
 {
     const FieldDef &def = m_dataset->field(field);
-    if (!def.editMask.isEmpty())
+    if (!def.editMask.isEmpty()) {
         edit->setInputMask(inputMask(def.editMask));
+        edit->installEventFilter(this);  // where typing starts when the field is reached
+    }
     else if (def.kind == FieldDef::Kind::Text && def.size > 0)
         edit->setMaxLength(def.size);
     edit->setReadOnly(m_dataset->fieldIndex(field) >= m_dataset->storedFieldCount());
@@ -113,6 +116,22 @@ void FieldBinder::bind(QLineEdit *edit, const QString &field)
         write(edit, text);
     });
     add(edit, field);
+}
+
+bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
+{
+    // A masked field overwrites what it shows: reached by the program (Editar) or by
+    // Enter/Tab with the cursor left at the end, it would take no key. Typing starts at its
+    // first position, as Qt does by itself only for Tab. A click keeps its own position, and
+    // so does the field taking the focus back from a box or another window.
+    if (event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        if (edit && reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason
+            && reason != Qt::PopupFocusReason)
+            edit->setCursorPosition(0);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void FieldBinder::bind(QComboBox *combo, const QString &field)

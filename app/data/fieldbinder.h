@@ -49,6 +49,9 @@ public:
     // stores it ("12.345.678/0001-90" -> "12345678000190").
     static QString withoutLiterals(const QString &text, const QString &editMask);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     struct Binding {
         QPointer<QWidget> widget;

@@ -17,6 +17,17 @@ public:
         QComboBox::showPopup();
     }
 
+    // The choices afresh. The field keeps its text and no choice is made: filling the list is
+    // not choosing from it.
+    void preenche(const QStringList &itens)
+    {
+        const QString texto = currentText();
+        clear();
+        addItems(itens);
+        setCurrentIndex(-1);
+        setEditText(texto);
+    }
+
 signals:
     void abrindo();
 };

@@ -292,8 +292,7 @@ void TF_Imprimir::RadioGroupORDEMClick(int item)
 
 void TF_Imprimir::ComboBoxTIPO_COBRANCADropDown()
 {
-    ui->ComboBoxTIPO_COBRANCA->clear();
-    ui->ComboBoxTIPO_COBRANCA->addItems(TiposCobranca::carrega());
+    ui->ComboBoxTIPO_COBRANCA->preenche(TiposCobranca::carrega());
 }
 
 void TF_Imprimir::ComboBoxTIPO_COBRANCAClick()

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -31,8 +32,15 @@ RegisterForm::RegisterForm(QWidget *parent) : QWidget(parent)
 RegisterForm::~RegisterForm()
 {
     m_fechando = true;
+    if (!m_dataset)
+        return;
+    // The derived window is gone already: none of its handlers, nor those of its parts, may
+    // run for what the dataset tells from here on.
+    QObject::disconnect(m_dataset, nullptr, this, nullptr);
+    for (QObject *parte : findChildren<QObject *>())
+        QObject::disconnect(m_dataset, nullptr, parte, nullptr);
     // A window destroyed without closing (the program ending) leaves nothing pending.
-    if (m_dataset && EmEntrada())
+    if (EmEntrada())
         m_dataset->cancel();
 }
 
@@ -309,6 +317,7 @@ void RegisterForm::ButIncluirClick()
 void RegisterForm::ButGravarClick()
 {
     protege([this] {
+        TerminaDigitacao();
         for (const Verificacao &verificacao : std::as_const(m_verificacoes)) {
             if (verificacao.falta()) {
                 Mensagem(verificacao.mensagem, 2);
@@ -343,6 +352,19 @@ void RegisterForm::ButGravarClick()
         IgualaEdit();
         m_partes.incluir->setFocus();
     });
+}
+
+void RegisterForm::TerminaDigitacao()
+{
+    // A list field left shows its completion ("jan" becomes "Janeiro"); a button pressed by
+    // its letter leaves the focus where it is, so the checks would read what was typed while
+    // the field shows the completed text. The field ends its editing first, as leaving it would.
+    QWidget *foco = QApplication::focusWidget();
+    auto *lista = qobject_cast<QComboBox *>(foco);
+    if (!lista && foco)
+        lista = qobject_cast<QComboBox *>(foco->parentWidget());
+    if (lista && lista->lineEdit() && isAncestorOf(lista))
+        emit lista->lineEdit()->editingFinished();
 }
 
 void RegisterForm::ButCancelarClick()

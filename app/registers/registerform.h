@@ -160,6 +160,7 @@ private:
     };
 
     void AcompanhaRegistro();
+    void TerminaDigitacao();
     void pintaCodigo(bool habilitado);
     QString ordemCodigo() const;
     QString codigoDigitado() const;

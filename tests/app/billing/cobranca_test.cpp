@@ -425,3 +425,89 @@ TEST_F(CobrancaTest, TheListPageGoesBackToTheEntryPageOnEnterAndClick)
     QTest::keyClick(w("ButIncluir"), Qt::Key_F5);
     EXPECT_EQ(RecordingPlatform::instance().takeCalls(), (QStringList{QStringLiteral("help 13"), QStringLiteral("calculator")}));
 }
+
+TEST_F(CobrancaTest, ADateOrAmountTheFieldCannotTakeStopsTheSaveOfANewBillAsOfAnEditedOne)
+{
+    conta(QStringLiteral("ALF"), marco, QStringLiteral("2024"),
+          {{QStringLiteral("PAGINA"), QStringLiteral("000001")}, {QStringLiteral("VR_HONO"), 100.0}});
+    abre();
+    const struct { const char *campo; QString digitado, mostrado; } casos[] = {
+        {"DBEditEMISSAO", QStringLiteral("31022027"), QStringLiteral("31/02/2027")},
+        {"DBEditDT_LIQUIDA", QStringLiteral("31022027"), QStringLiteral("31/02/2027")},
+        {"DBEditVR_PAGO", QStringLiteral("abc12x"), QStringLiteral("abc12x")},
+        {"DBEditVR_HONO", QStringLiteral("abc12x"), QStringLiteral("abc12x")},
+        {"DBEditVR_XEROXCO", QStringLiteral("abc12x"), QStringLiteral("abc12x")},
+        {"DBEditVR_XEROXAU", QStringLiteral("abc12x"), QStringLiteral("abc12x")},
+        {"DBEditVR_FIRMA", QStringLiteral("abc12x"), QStringLiteral("abc12x")},
+        {"DBEditVR_HISTO1", QStringLiteral("abc12x"), QStringLiteral("abc12x")},
+        {"DBEditVR_HISTO4", QStringLiteral("abc12x"), QStringLiteral("abc12x")},
+    };
+    const QStringList antes = gravadas();
+    const QList<QVariantList> valoresAntes = linhas(QStringLiteral("SELECT * FROM COBRANCA"));
+    for (const bool inclusao : {true, false}) {
+        for (const auto &c : casos) {
+            SCOPED_TRACE(std::string(inclusao ? "inclusão, " : "edição, ") + c.campo);
+            if (inclusao) {
+                clica(w("ButIncluir"));
+                chave(QStringLiteral("BET"), marco, QStringLiteral("2024"));
+                edit("DBEditPAGINA")->setFocus();
+            } else {
+                clica(w("ButEditar"));
+            }
+            // Reached the way the fee's proposal is made, then typed over.
+            edit(c.campo)->setFocus();
+            edit(c.campo)->selectAll();
+            digita(c.digitado);
+            edit("DBEditOBS1")->setFocus();
+            F_Cobranca->ButGravarClick();
+            const QStringList t = textos();
+            ASSERT_EQ(t.size(), 1);
+            EXPECT_TRUE(t[0].startsWith(QStringLiteral("O registro não foi gravado!\n'") + c.mostrado + QLatin1Char('\'')))
+                << t[0].toStdString();
+            // The entry stays as typed, nothing was written.
+            EXPECT_EQ(edit(c.campo)->text(), c.mostrado);
+            EXPECT_TRUE(w("ButGravar")->isEnabled());
+            EXPECT_EQ(F_Cobranca->EmInclusao(), inclusao);
+            EXPECT_EQ(gravadas(), antes);
+            EXPECT_EQ(linhas(QStringLiteral("SELECT * FROM COBRANCA")), valoresAntes);
+            clica(w("ButCancelar"));
+        }
+    }
+}
+
+TEST_F(CobrancaTest, KeysTypedRightAfterEditarOrEnterFillADateFromItsStart)
+{
+    conta(QStringLiteral("ALF"), marco, QStringLiteral("2024"),
+          {{QStringLiteral("PAGINA"), QStringLiteral("000001")}, {QStringLiteral("EMISSAO"), QDate(2024, 3, 1)},
+           {QStringLiteral("DT_LIQUIDA"), QDate(2024, 3, 2)}});
+    abre();
+    clica(w("ButEditar"));
+    ASSERT_EQ(foco(), w("DBEditEMISSAO"));
+    digita(QStringLiteral("20122026"));
+    EXPECT_EQ(edit("DBEditEMISSAO")->text(), QStringLiteral("20/12/2026"));
+    // Enter moves on as Tab does; the payment date is typed over from its start too.
+    edit("DBEditOBS2")->setFocus();
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(foco(), w("DBEditDT_LIQUIDA"));
+    digita(QStringLiteral("21122026"));
+    F_Cobranca->ButGravarClick();
+    EXPECT_EQ(textos(), QStringList());
+    EXPECT_EQ(linhas(QStringLiteral("SELECT EMISSAO, DT_LIQUIDA FROM COBRANCA")),
+              (QList<QVariantList>{{QDate(2026, 12, 20), QDate(2026, 12, 21)}}));
+}
+
+TEST_F(CobrancaTest, TheMonthCheckReadsTheMonthAsTheFieldShowsIt)
+{
+    abre();
+    clica(w("ButIncluir"));
+    chave(QStringLiteral("BET"), QString(), QStringLiteral("2024"));
+    edit("DBEditPAGINA")->setFocus();  // the proposed receipt number stored on leaving it
+    combo("ComboBoxMES")->setFocus();
+    combo("ComboBoxMES")->lineEdit()->selectAll();
+    digita(QStringLiteral("janeiro"));
+    // Gravar by its letter: the focus stays in the month, which shows the list's "Janeiro".
+    QTest::keyClick(foco(), Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(textos(), QStringList());
+    EXPECT_EQ(combo("ComboBoxMES")->currentText(), QStringLiteral("Janeiro"));
+    EXPECT_EQ(gravadas().filter(QStringLiteral("BET")), QStringList{QStringLiteral("BET Janeiro 2024 000001")});
+}

@@ -584,6 +584,9 @@ TEST_F(ImprimirTest, BillingTypeFilterNarrowsClientsUntilEmptiedOrTheWindowClose
     auto *tipo = w<QComboBox>("ComboBoxTIPO_COBRANCA");
     tipo->showPopup();
     EXPECT_EQ(tipo->count(), 2);
+    // Filling the list chooses nothing: the field stays empty and every client listed.
+    EXPECT_EQ(tipo->currentText(), QString());
+    EXPECT_EQ(F_Tabelas->TbClientes->rowCount(), 3);
     tipo->hidePopup();
     // A quote in the chosen type is a value like any other.
     tipo->setCurrentIndex(1);
