@@ -7,7 +7,7 @@
 #include "fFunc.h"
 #include "formatovalor.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QDate>
 #include <QHash>
 #include <QSqlError>
@@ -557,7 +557,7 @@ void registerReadBenchmarks()
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     // As in the programs: the embedded engine's settings and lock folder beside the executable.
     PreparaAmbienteFirebird(QCoreApplication::applicationDirPath());
     registerReadBenchmarks();

@@ -5,8 +5,8 @@
 #include <optional>
 
 // The one seam through which the programs show message boxes, ask questions, prompt for a
-// line of text and choose files or folders. The programs install QtDialogs; the tests
-// install ScriptedDialogs, which records every box and answers from a queue.
+// line of text and choose files or folders. The programs set QtDialogs as the default; the
+// tests install ScriptedDialogs, which records every box and answers from a queue.
 class Dialogs
 {
 public:
@@ -31,6 +31,8 @@ public:
                                  const QString &filter) = 0;
 
     static Dialogs &current();
-    // Takes no ownership; passing nullptr restores the Qt implementation.
+    // Takes no ownership; passing nullptr restores the default.
     static void install(Dialogs *dialogs);
+    // The program's own boxes (QtDialogs, set by PreparaInterface); takes no ownership.
+    static void setDefault(Dialogs *dialogs);
 };

@@ -2,7 +2,6 @@
 
 #include "dialogs.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QEventLoop>
@@ -135,15 +134,6 @@ QString TextoAntesDe(const QString &texto, QChar caractere)
 QString EscolheTexto(bool condicao, const QString &a, const QString &b)
 {
     return condicao ? a : b;
-}
-
-bool ExisteNoCombo(const QString &texto, const QComboBox *combo)
-{
-    for (int i = 0; i < combo->count(); ++i) {
-        if (combo->itemText(i) == texto)
-            return true;
-    }
-    return false;
 }
 
 bool ValidaCNPJ(const QString &texto)

@@ -1,5 +1,8 @@
 #include "interface.h"
 
+#include "desktopplatform.h"
+#include "qtdialogs.h"
+
 #include <QApplication>
 #include <QHash>
 #include <QIcon>
@@ -35,6 +38,12 @@ public:
 
 void PreparaInterface(const QString &icone)
 {
+    // The boxes and the desktop's calls of a program with windows.
+    static QtDialogs caixas;
+    static DesktopPlatform desktop;
+    Dialogs::setDefault(&caixas);
+    Platform::setDefault(&desktop);
+
     // The translations Debian installs with Qt (qt6-translations-l10n); once per process.
     static bool instaladas = false;
     if (!instaladas) {

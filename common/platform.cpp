@@ -1,18 +1,36 @@
 #include "platform.h"
 
-#include "desktopplatform.h"
-
 namespace {
+
+// Before a program installs the desktop's calls: nothing leaves the program.
+class SemDesktop : public Platform
+{
+public:
+    bool startCalculator() override { return false; }
+    bool showHelp(int) override { return false; }
+    bool openUrl(const QUrl &) override { return false; }
+    void beep() override {}
+};
+
+Platform *padrao = nullptr;
 Platform *instalado = nullptr;
-}
+
+} // namespace
 
 Platform &Platform::current()
 {
-    static DesktopPlatform padrao;
-    return instalado ? *instalado : padrao;
+    static SemDesktop semDesktop;
+    if (instalado)
+        return *instalado;
+    return padrao ? *padrao : semDesktop;
 }
 
 void Platform::install(Platform *platform)
 {
     instalado = platform;
+}
+
+void Platform::setDefault(Platform *platform)
+{
+    padrao = platform;
 }

@@ -5,7 +5,8 @@
 #include <functional>
 
 // The calls that leave the program: the desktop's calculator, the help pages, web pages and
-// the beep. The programs install DesktopPlatform; the tests install RecordingPlatform.
+// the beep. The programs set DesktopPlatform as the default; the tests install
+// RecordingPlatform.
 class Platform
 {
 public:
@@ -18,6 +19,8 @@ public:
     virtual void beep() = 0;
 
     static Platform &current();
-    // Takes no ownership; passing nullptr restores the desktop implementation.
+    // Takes no ownership; passing nullptr restores the default.
     static void install(Platform *platform);
+    // The desktop's own calls (DesktopPlatform, set by PreparaInterface); no ownership.
+    static void setDefault(Platform *platform);
 };

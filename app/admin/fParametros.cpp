@@ -10,6 +10,8 @@
 #include "fTabelas.h"
 #include "fieldbinder.h"
 #include "formkeys.h"
+#include "imagembitmap.h"
+#include "imagemdoregistro.h"
 #include "maiusculas.h"
 
 #include <QDir>
@@ -81,8 +83,8 @@ void TF_Parametros::FormShow()
 void TF_Parametros::MostraLogotipo()
 {
     try {
-        F_Tabelas->CarregarImagemDoRegistroCorrente(m_parametros, logotipo, ui->ImageK_LOGOTIPO);
-    } catch (const DatasetError &erro) {
+        CarregarImagemDoRegistroCorrente(m_parametros, logotipo, ui->ImageK_LOGOTIPO);
+    } catch (const Erro &erro) {
         ui->ImageK_LOGOTIPO->clear();
         Mensagem(QStringLiteral("O logotipo gravado não pôde ser mostrado!\n") + erro.message(), 1);
     }
@@ -121,8 +123,8 @@ bool TF_Parametros::LeLogotipo(const QString &arquivo, QByteArray *bytes)
     *bytes = arquivoLogo.readAll();
     bool bitmap = !bytes->isEmpty();
     try {
-        TF_Tabelas::ImagemBitmap(*bytes);
-    } catch (const DatasetError &) {
+        ImagemBitmap(*bytes);
+    } catch (const Erro &) {
         bitmap = false;
     }
     if (!bitmap) {
@@ -148,7 +150,7 @@ void TF_Parametros::ButLogoClick()
         return;
     // The row is not touched until the next save.
     m_arquivoLogotipo = arquivo;
-    ui->ImageK_LOGOTIPO->setPixmap(QPixmap::fromImage(TF_Tabelas::ImagemBitmap(bytes)));
+    ui->ImageK_LOGOTIPO->setPixmap(QPixmap::fromImage(ImagemBitmap(bytes)));
 }
 
 void TF_Parametros::ButGravarClick()

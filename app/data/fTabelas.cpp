@@ -7,8 +7,6 @@
 #include "openconnection.h"
 #include "schema.h"
 
-#include <QLabel>
-#include <QPixmap>
 #include <QScopeGuard>
 #include <array>
 
@@ -322,25 +320,4 @@ void TF_Tabelas::BuscaCodigo(Dataset *nTabela, const QString &nCampo, int nTaman
         codigo = QStringLiteral("0");
     const int numero = Dataset::toFieldValue(FieldDef::Kind::Integer, codigo).toInt();
     CodigoNovo = CompletaZerosEsquerda(nTamanho, QString::number(numero + 1));
-}
-
-QImage TF_Tabelas::ImagemBitmap(const QByteArray &dados)
-{
-    QImage imagem;
-    if (dados.isEmpty())
-        return imagem;
-    if (!imagem.loadFromData(dados, "BMP"))
-        throw DatasetError(QStringLiteral("Imagem bitmap inválida."));
-    return imagem;
-}
-
-void TF_Tabelas::CarregarImagemDoRegistroCorrente(Dataset *nTabela, const QString &nCampo,
-                                                  QLabel *nImagem)
-{
-    const QImage imagem = ImagemBitmap(nTabela->fieldValue(nCampo).toByteArray());
-    const QPixmap figura = QPixmap::fromImage(imagem);
-    if (figura.isNull())
-        nImagem->clear();
-    else
-        nImagem->setPixmap(figura);
 }

@@ -3,14 +3,11 @@
 #include "connectionsettings.h"
 #include "dataset.h"
 
-#include <QImage>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
-
-class QLabel;
 
 // The data module: the program's one database connection (FDConexao) and the datasets
 // every window and report works on, with the bill amounts, the bill filters, the next-code
@@ -80,12 +77,6 @@ public:
     // zeros to nTamanho, left in CodigoNovo. Throws DatasetError for a code that is not a
     // whole number.
     void BuscaCodigo(Dataset *nTabela, const QString &nCampo, int nTamanho);
-    // The picture of nImagem becomes the bitmap in the blob nCampo of the current row, or
-    // nothing when the blob is empty. Throws DatasetError when it is not a valid bitmap.
-    void CarregarImagemDoRegistroCorrente(Dataset *nTabela, const QString &nCampo, QLabel *nImagem);
-    // A Windows bitmap (BMP) from its bytes; a null image for no bytes. Throws DatasetError
-    // for anything else, a PNG included: the column holds bitmaps.
-    static QImage ImagemBitmap(const QByteArray &dados);
 
 private:
     Dataset *novo(const QString &nome);

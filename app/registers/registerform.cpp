@@ -9,6 +9,7 @@
 #include "fieldbinder.h"
 #include "formkeys.h"
 #include "gridtitles.h"
+#include "saidadecampo.h"
 #include "sodigitos.h"
 
 #include <QAbstractButton>
@@ -32,6 +33,7 @@ RegisterForm::RegisterForm(QWidget *parent) : QWidget(parent)
 RegisterForm::~RegisterForm()
 {
     m_fechando = true;
+    suspendeSaidas();
     if (!m_dataset)
         return;
     // The derived window is gone already: none of its handlers, nor those of its parts, may
@@ -142,8 +144,11 @@ void RegisterForm::MarcaOrdenacao(int item)
 
 void RegisterForm::aoSairDe(QWidget *campo, std::function<void()> acao)
 {
-    m_saidas.insert(campo, std::move(acao));
-    campo->installEventFilter(this);
+    m_saidas.append(SaidaDeCampo::instala(this, campo, [this, acao = std::move(acao)] {
+        m_saindo = true;
+        protege(acao);
+        m_saindo = false;
+    }));
 }
 
 void RegisterForm::aoEntrarEm(QWidget *campo, std::function<void()> acao)
@@ -478,6 +483,7 @@ void RegisterForm::closeEvent(QCloseEvent *event)
 {
     CursorOcupado cursor;
     m_fechando = true;
+    suspendeSaidas();
     // A pending entry is dropped without a question; nothing of it is written.
     if (m_dataset && EmEntrada())
         m_dataset->cancel();
@@ -493,24 +499,15 @@ bool RegisterForm::eventFilter(QObject *watched, QEvent *event)
             protege(m_entradas.value(watched));
         return QWidget::eventFilter(watched, event);
     }
-    if (event->type() != QEvent::FocusOut || !m_saidas.contains(watched) || m_fechando)
-        return QWidget::eventFilter(watched, event);
-    const auto reason = static_cast<QFocusEvent *>(event)->reason();
-    QWidget *destino = QApplication::focusWidget();
-    // Another window taking the focus, a box shown over this one, or the field being
-    // disabled under the focus (the entry just ended) is no exit.
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason
-        || (destino && !isAncestorOf(destino)) || !static_cast<QWidget *>(watched)->isEnabled())
-        return QWidget::eventFilter(watched, event);
-    // The field ends its editing first; then the exit may move the focus back to it.
-    watched->removeEventFilter(this);
-    QCoreApplication::sendEvent(watched, event);
-    watched->installEventFilter(this);
-    const auto acao = m_saidas.value(watched);
-    m_saindo = true;
-    protege(acao);
-    m_saindo = false;
-    return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void RegisterForm::suspendeSaidas()
+{
+    for (const QPointer<SaidaDeCampo> &saida : std::as_const(m_saidas)) {
+        if (saida)
+            saida->suspende(true);
+    }
 }
 
 void RegisterForm::protege(const std::function<void()> &acao)

@@ -19,6 +19,7 @@ class QButtonGroup;
 class QGroupBox;
 class QLineEdit;
 class QTableView;
+class SaidaDeCampo;
 
 // What every register window shares: a list of a table's records, a group of entry fields,
 // the column of buttons (Incluir, Gravar, Cancelar, Editar, Excluir, Fechar), and the browse
@@ -161,6 +162,7 @@ private:
 
     void AcompanhaRegistro();
     void TerminaDigitacao();
+    void suspendeSaidas();  // the window closing: leaving a field runs nothing more
     void pintaCodigo(bool habilitado);
     QString ordemCodigo() const;
     QString codigoDigitado() const;
@@ -172,7 +174,7 @@ private:
     QList<Verificacao> m_verificacoes;
     QButtonGroup *m_ordenacao = nullptr;
     QStringList m_camposOrdenacao;
-    QHash<QObject *, std::function<void()>> m_saidas;
+    QList<QPointer<SaidaDeCampo>> m_saidas;
     QHash<QObject *, std::function<void()>> m_entradas;
     bool m_saindo = false;  // an exit action is running
     QVariant m_chaveEmEdicao;  // the record Editar took, whatever moves the list meanwhile

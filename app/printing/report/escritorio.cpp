@@ -2,7 +2,7 @@
 
 #include "dataset.h"
 #include "dataseterror.h"
-#include "fTabelas.h"
+#include "imagembitmap.h"
 
 namespace Relatorio {
 
@@ -23,8 +23,8 @@ Escritorio Escritorio::de(const Dataset &parametros)
     e.cnpj = texto("K_CGC_CPF");
     e.moeda = texto("K_MOEDA");
     try {
-        e.logotipo = TF_Tabelas::ImagemBitmap(parametros.fieldValue(QStringLiteral("K_LOGOTIPO")).toByteArray());
-    } catch (const DatasetError &) {
+        e.logotipo = ImagemBitmap(parametros.fieldValue(QStringLiteral("K_LOGOTIPO")).toByteArray());
+    } catch (const Erro &) {
         // A logo that is no bitmap leaves the logo box empty, as a missing one does.
     }
     return e;

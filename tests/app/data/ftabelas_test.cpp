@@ -4,9 +4,6 @@
 #include "firebirderror.h"
 #include "scripteddialogs.h"
 
-#include <QBuffer>
-#include <QImage>
-#include <QLabel>
 #include <QTemporaryDir>
 
 namespace {
@@ -23,17 +20,6 @@ QStringList sorted(QStringList list)
 {
     list.sort();
     return list;
-}
-
-QByteArray imageBytes(const char *format)
-{
-    QImage image(8, 4, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
 }
 
 } // namespace
@@ -204,44 +190,6 @@ TEST_F(DataModuleTest, IntegrityTestCountsEveryRowOfTheStatement)
                                                 QStringLiteral("SELECT * FROM COBRANCAS")));
     EXPECT_EQ(ScriptedDialogs::instance().takeTexts(),
               QStringList{QStringLiteral("Verificação de integridade referencial indisponível no momento!")});
-}
-
-TEST_F(DataModuleTest, TheLogoLoadsOnlyFromABitmap)
-{
-    struct Case {
-        const char *what;
-        QVariant blob;
-        bool error;
-        QSize size;
-    };
-    const Case cases[] = {
-        {"BMP", imageBytes("BMP"), false, QSize(8, 4)},
-        {"PNG", imageBytes("PNG"), true, {}},
-        {"garbage", QByteArray("not an image at all"), true, {}},
-        {"empty", QByteArray(), false, {}},
-        {"null", QVariant(), false, {}},
-    };
-    tabelas.AbreTabelas();
-    QLabel label;
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        db.execute(QStringLiteral("DELETE FROM PARA_SIS"));
-        db.execute(QStringLiteral("INSERT INTO PARA_SIS (K_PROPRIET, K_LOGOTIPO) VALUES (?, ?)"),
-                   {QStringLiteral("Escritório"), c.blob});
-        tabelas.TbParametros->refresh();
-        label.setPixmap(QPixmap(2, 2));
-        if (c.error) {
-            EXPECT_THROW(tabelas.CarregarImagemDoRegistroCorrente(tabelas.TbParametros,
-                                                                 QStringLiteral("K_LOGOTIPO"), &label),
-                         DatasetError);
-            continue;
-        }
-        tabelas.CarregarImagemDoRegistroCorrente(tabelas.TbParametros, QStringLiteral("K_LOGOTIPO"), &label);
-        if (c.size.isValid())
-            EXPECT_EQ(label.pixmap().size(), c.size);
-        else
-            EXPECT_TRUE(label.pixmap().isNull());
-    }
 }
 
 TEST_F(DataModuleTest, LookupsFollowTheLookedUpDatasets)

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "dataset.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
-class Dataset;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
