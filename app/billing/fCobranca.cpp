@@ -502,13 +502,13 @@ void TF_Cobranca::DBGrid1CellClick()
 void TF_Cobranca::ButClientesClick()
 {
     if (F_Menu)
-        F_Menu->Clientes2Click();
+        F_Menu->abre(TF_Menu::Janela::Clientes);
 }
 
 void TF_Cobranca::ButHistoricosClick()
 {
     if (F_Menu)
-        F_Menu->Histricos1Click();
+        F_Menu->abre(TF_Menu::Janela::Historicos);
 }
 
 void TF_Cobranca::ButImprimirClick()

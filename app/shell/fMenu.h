@@ -53,6 +53,8 @@ public:
     enum class Janela { Clientes, Cobranca, Historicos, Valores, Imprimir, Emissao, Parametros,
                         Usuarios, Backup };
     void registraAbridor(Janela janela, std::function<void()> abridor);
+    // Opens a window as its menu command does (through its registered opener).
+    void abre(Janela janela);
 
     static QString MensagemBancoIndisponivel();
 
@@ -83,7 +85,6 @@ protected:
 
 private:
     void ExibeDica(const QString &dica);
-    void abre(Janela janela);
     void abreSeparada(Janela janela);
     void atualizaAbridores();
     void preencheMenuJanelas();
