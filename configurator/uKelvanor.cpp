@@ -20,10 +20,12 @@
 #include <QPainter>
 #include <QRadialGradient>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QUrl>
 #include <system_error>
+#include <tuple>
 #include <filesystem>
 
 double TfrmKelvanor::s_pauseFactor = 1.0;
@@ -137,6 +139,8 @@ TfrmKelvanor::TfrmKelvanor(const QString &programDirectory, QWidget *parent)
     connect(ui->EditBASE, &DropDownComboBox::exited, this, &TfrmKelvanor::EditBASEExit);
     connect(ui->DirectoryEdit1, &QLineEdit::textChanged, this, &TfrmKelvanor::DirectoryEdit1Change);
     connect(ui->CheckBox1, &QCheckBox::toggled, this, &TfrmKelvanor::CheckBox1Click);
+    connect(ui->CheckBoxBANCO_LOCAL, &QCheckBox::toggled, this,
+            &TfrmKelvanor::CheckBoxBANCO_LOCALClick);
 }
 
 TfrmKelvanor::~TfrmKelvanor() = default;
@@ -243,20 +247,24 @@ void TfrmKelvanor::setOcupado(bool ocupado)
 
 bool TfrmKelvanor::ValidaCampos()
 {
-    const std::pair<QString, QString> campos[] = {
-        {ui->EditPATH->text(), QStringLiteral("Necessário informar o diretório da base de dados!")},
-        {ui->EditBASE->currentText(), QStringLiteral("Necessário informar o nome da base de dados!")},
-        {ui->EditHOSTNAME->text(),
+    // Without a server there is no host or port to give.
+    const bool servidor = !ui->CheckBoxBANCO_LOCAL->isChecked();
+    const std::tuple<QString, bool, QString> campos[] = {
+        {ui->EditPATH->text(), true,
+         QStringLiteral("Necessário informar o diretório da base de dados!")},
+        {ui->EditBASE->currentText(), true,
+         QStringLiteral("Necessário informar o nome da base de dados!")},
+        {ui->EditHOSTNAME->text(), servidor,
          QStringLiteral("Necessário informar o hostname da base de dados!")},
-        {ui->EditPORT->text(),
+        {ui->EditPORT->text(), servidor,
          QStringLiteral("Necessário informar o númer da porta da base de dados!")},
-        {ui->EditUSERS->text(),
+        {ui->EditUSERS->text(), true,
          QStringLiteral("Necessário informar o nome de usuário da base de dados!")},
-        {ui->EditPASSWORD->text(),
+        {ui->EditPASSWORD->text(), true,
          QStringLiteral("Necessário informar a senha de usuário master da base de dados!")},
     };
-    for (const auto &[texto, mensagem] : campos) {
-        if (texto.isEmpty()) {
+    for (const auto &[texto, exigido, mensagem] : campos) {
+        if (exigido && texto.isEmpty()) {
             Mensagem(mensagem, 2);
             return false;
         }
@@ -310,6 +318,10 @@ void TfrmKelvanor::CarregaDadosIni()
         }
         campo->setText(TextoDepoisDe(m_linhasIni.at(linha++), QLatin1Char('=')));
     }
+    // A file without a server (or with a blank one) names a database on this computer.
+    const QSignalBlocker bloqueio(ui->CheckBoxBANCO_LOCAL);
+    ui->CheckBoxBANCO_LOCAL->setChecked(ui->EditHOSTNAME->text().trimmed().isEmpty());
+    CheckBoxBANCO_LOCALClick();
 }
 
 void TfrmKelvanor::CarregaBases(const QString &diretorio)
@@ -348,6 +360,7 @@ void TfrmKelvanor::CarregaScripts(const QString &diretorio)
 
 void TfrmKelvanor::LimpaCampos()
 {
+    ui->CheckBoxBANCO_LOCAL->setChecked(false);
     ui->EditPATH->clear();
     ui->EditBASE->clear();
     ui->EditBASE->clearEditText();
@@ -428,7 +441,7 @@ void TfrmKelvanor::ExecutaScripts()
     ui->Gauge1->setRange(0, total);
     ui->Gauge1->setValue(0);
     const QDir diretorio(ui->DirectoryEdit1->text());
-    for (int i = 0; i < total; ++i) {
+    for (int i = 0; i < total && !m_interrompido; ++i) {
         const QListWidgetItem *item = ui->ListBox1->item(i);
         if (item->checkState() == Qt::Checked) {
             const QString nome = item->text();
@@ -450,7 +463,8 @@ void TfrmKelvanor::ExecutaScripts()
         ui->Gauge1->setValue(i + 1);
         repaint();
     }
-    MostraStatus(QStringLiteral("Processo concluído!"), 2);
+    if (!m_interrompido)
+        MostraStatus(QStringLiteral("Processo concluído!"), 2);
 }
 
 void TfrmKelvanor::ButGravarClick()
@@ -537,6 +551,11 @@ void TfrmKelvanor::ButSQLClick()
     EncerraPrograma();
 }
 
+void TfrmKelvanor::Interrompe()
+{
+    m_interrompido = true;
+}
+
 void TfrmKelvanor::ButCancelarClick()
 {
     LimpaCampos();
@@ -591,6 +610,24 @@ void TfrmKelvanor::Image2Click()
 void TfrmKelvanor::DirectoryEdit1Change()
 {
     CarregaScripts(ui->DirectoryEdit1->text());
+}
+
+void TfrmKelvanor::CheckBoxBANCO_LOCALClick()
+{
+    // No server: host and port are emptied and written so, and the programs open the
+    // database file with Firebird's embedded engine. With a server again, Firebird's port.
+    const bool local = ui->CheckBoxBANCO_LOCAL->isChecked();
+    if (local) {
+        ui->EditHOSTNAME->clear();
+        ui->EditPORT->clear();
+    } else if (ui->EditPORT->text().isEmpty()) {
+        ui->EditPORT->setText(QStringLiteral("3050"));
+    }
+    for (QWidget *controle : {static_cast<QWidget *>(ui->LabelHOSTNAME),
+                              static_cast<QWidget *>(ui->EditHOSTNAME),
+                              static_cast<QWidget *>(ui->LabelPORT),
+                              static_cast<QWidget *>(ui->EditPORT)})
+        controle->setEnabled(!local);
 }
 
 void TfrmKelvanor::CheckBox1Click()
