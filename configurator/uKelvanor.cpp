@@ -17,11 +17,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIntValidator>
+#include <QLocale>
 #include <QPainter>
 #include <QRadialGradient>
 #include <QScopeGuard>
-#include <QSignalBlocker>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QUrl>
 #include <system_error>
@@ -104,7 +105,12 @@ TfrmKelvanor::TfrmKelvanor(const QString &programDirectory, QWidget *parent)
     ui->LabelBASE_ATUAL->setText(QStringLiteral("Base de dados no arquivo atual Kelvanor.ini:"));
 
     ui->Image2->setIcon(LogoFirebird(ui->Image2->iconSize().width()));
-    ui->EditPORT->setValidator(new QIntValidator(0, 65535, ui->EditPORT));
+    // Digits only, without Brazil's thousands point: the port goes to the file as typed.
+    auto *porta = new QIntValidator(0, 65535, ui->EditPORT);
+    QLocale algarismos = QLocale::c();
+    algarismos.setNumberOptions(QLocale::RejectGroupSeparator);
+    porta->setLocale(algarismos);
+    ui->EditPORT->setValidator(porta);
     // The current database is shown, not edited: it takes the colour of the window.
     QPalette somenteLeitura = ui->EditBASE_ATUAL->palette();
     somenteLeitura.setColor(QPalette::Base, somenteLeitura.color(QPalette::Window));

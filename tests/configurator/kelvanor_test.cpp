@@ -138,6 +138,15 @@ TEST_F(KelvanorTest, BancoLocalSemServidor)
                            + "\r\nPort=\r\nServer=\r\nUser_Name=SYSDBA\r\nPassword=segredo\r\n");
 }
 
+TEST_F(KelvanorTest, PortaSoComAlgarismos)
+{
+    // Written to the file as typed: Brazil's thousands point would make it no port at all.
+    PreparaInterface(QStringLiteral(":/icones/kelvanor.png"));
+    abreSemIni();
+    QTest::keyClicks(edit("EditPORT"), "3.050");
+    EXPECT_EQ(edit("EditPORT")->text(), "3050");
+}
+
 TEST_F(KelvanorTest, SenhaMostraUmAsteriscoPorCaractere)
 {
     PreparaInterface(QStringLiteral(":/icones/kelvanor.png"));
