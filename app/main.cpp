@@ -7,6 +7,7 @@
 #include "helpwindow.h"
 #include "interface.h"
 #include "janelas.h"
+#include "pedidodefim.h"
 #include "programa.h"
 
 #include <QApplication>
@@ -31,6 +32,8 @@ int main(int argc, char *argv[])
 
     TF_Menu menu;
     RegistraJanelas(&menu);
+    // The end of the desktop session ends the program as closing its main window does.
+    PedidoDeFim fim([&menu] { return menu.EncerraAPedido(); });
     TF_Senha senha;
     if (Programa::encerrado())
         return 0;

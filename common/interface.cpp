@@ -1,12 +1,15 @@
 #include "interface.h"
 
 #include "desktopplatform.h"
+#include "dialogosdoqt.h"
 #include "qtdialogs.h"
 
 #include <QApplication>
 #include <QHash>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QLocale>
+#include <QProxyStyle>
 #include <QTranslator>
 
 namespace {
@@ -34,6 +37,22 @@ public:
     bool isEmpty() const override { return false; }
 };
 
+// The platform's style, but a password field shows one "*" for each character typed, as
+// the office's users have always seen it, rather than the style's round dot.
+class EstiloDoPrograma : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *retorno) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return u'*';
+        return QProxyStyle::styleHint(hint, option, widget, retorno);
+    }
+};
+
 } // namespace
 
 void PreparaInterface(const QString &icone)
@@ -44,15 +63,20 @@ void PreparaInterface(const QString &icone)
     Dialogs::setDefault(&caixas);
     Platform::setDefault(&desktop);
 
-    // The translations Debian installs with Qt (qt6-translations-l10n); once per process.
-    static bool instaladas = false;
-    if (!instaladas) {
-        instaladas = true;
+    // Once per process: the translations Debian installs with Qt (qt6-translations-l10n),
+    // Brazil's formats for every widget made from now on (spin boxes, date fields, the
+    // choosers' kinds of file), the style and the adjustments of Qt's own dialogs.
+    static bool preparada = false;
+    if (!preparada) {
+        preparada = true;
         auto *traducao = new QTranslator(qApp);
         if (traducao->load(QStringLiteral("qtbase_pt_BR"),
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
             QCoreApplication::installTranslator(traducao);
         QCoreApplication::installTranslator(new TextosQueFaltam(qApp));
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        QApplication::setStyle(new EstiloDoPrograma(QApplication::style()->name()));
+        qApp->installEventFilter(new DialogosDoQt(qApp));
     }
     QApplication::setWindowIcon(QIcon(icone));
 }

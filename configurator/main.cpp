@@ -3,6 +3,7 @@
 #include "ambientefirebird.h"
 #include "fFunc.h"
 #include "interface.h"
+#include "pedidodefim.h"
 
 #include <QApplication>
 
@@ -18,6 +19,10 @@ int main(int argc, char *argv[])
     PreparaInterface(QStringLiteral(":/icones/kelvanor.png"));
 
     TfrmKelvanor frmKelvanor;
+    // The end of the desktop session closes the window as Sair does, a script run stopped
+    // after the script under way.
+    PedidoDeFim fim([&frmKelvanor] { return frmKelvanor.close(); });
+    QObject::connect(&fim, &PedidoDeFim::pedido, &frmKelvanor, &TfrmKelvanor::Interrompe);
     frmKelvanor.show();
     // Closing the window (Sair, the title bar, or the end of a save or a script run) ends
     // the event loop: it is the program's only window.

@@ -17,13 +17,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIntValidator>
+#include <QLocale>
 #include <QPainter>
 #include <QRadialGradient>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QUrl>
 #include <system_error>
+#include <tuple>
 #include <filesystem>
 
 double TfrmKelvanor::s_pauseFactor = 1.0;
@@ -102,7 +105,12 @@ TfrmKelvanor::TfrmKelvanor(const QString &programDirectory, QWidget *parent)
     ui->LabelBASE_ATUAL->setText(QStringLiteral("Base de dados no arquivo atual Kelvanor.ini:"));
 
     ui->Image2->setIcon(LogoFirebird(ui->Image2->iconSize().width()));
-    ui->EditPORT->setValidator(new QIntValidator(0, 65535, ui->EditPORT));
+    // Digits only, without Brazil's thousands point: the port goes to the file as typed.
+    auto *porta = new QIntValidator(0, 65535, ui->EditPORT);
+    QLocale algarismos = QLocale::c();
+    algarismos.setNumberOptions(QLocale::RejectGroupSeparator);
+    porta->setLocale(algarismos);
+    ui->EditPORT->setValidator(porta);
     // The current database is shown, not edited: it takes the colour of the window.
     QPalette somenteLeitura = ui->EditBASE_ATUAL->palette();
     somenteLeitura.setColor(QPalette::Base, somenteLeitura.color(QPalette::Window));
@@ -137,6 +145,8 @@ TfrmKelvanor::TfrmKelvanor(const QString &programDirectory, QWidget *parent)
     connect(ui->EditBASE, &DropDownComboBox::exited, this, &TfrmKelvanor::EditBASEExit);
     connect(ui->DirectoryEdit1, &QLineEdit::textChanged, this, &TfrmKelvanor::DirectoryEdit1Change);
     connect(ui->CheckBox1, &QCheckBox::toggled, this, &TfrmKelvanor::CheckBox1Click);
+    connect(ui->CheckBoxBANCO_LOCAL, &QCheckBox::toggled, this,
+            &TfrmKelvanor::CheckBoxBANCO_LOCALClick);
 }
 
 TfrmKelvanor::~TfrmKelvanor() = default;
@@ -243,20 +253,24 @@ void TfrmKelvanor::setOcupado(bool ocupado)
 
 bool TfrmKelvanor::ValidaCampos()
 {
-    const std::pair<QString, QString> campos[] = {
-        {ui->EditPATH->text(), QStringLiteral("Necessário informar o diretório da base de dados!")},
-        {ui->EditBASE->currentText(), QStringLiteral("Necessário informar o nome da base de dados!")},
-        {ui->EditHOSTNAME->text(),
+    // Without a server there is no host or port to give.
+    const bool servidor = !ui->CheckBoxBANCO_LOCAL->isChecked();
+    const std::tuple<QString, bool, QString> campos[] = {
+        {ui->EditPATH->text(), true,
+         QStringLiteral("Necessário informar o diretório da base de dados!")},
+        {ui->EditBASE->currentText(), true,
+         QStringLiteral("Necessário informar o nome da base de dados!")},
+        {ui->EditHOSTNAME->text(), servidor,
          QStringLiteral("Necessário informar o hostname da base de dados!")},
-        {ui->EditPORT->text(),
+        {ui->EditPORT->text(), servidor,
          QStringLiteral("Necessário informar o númer da porta da base de dados!")},
-        {ui->EditUSERS->text(),
+        {ui->EditUSERS->text(), true,
          QStringLiteral("Necessário informar o nome de usuário da base de dados!")},
-        {ui->EditPASSWORD->text(),
+        {ui->EditPASSWORD->text(), true,
          QStringLiteral("Necessário informar a senha de usuário master da base de dados!")},
     };
-    for (const auto &[texto, mensagem] : campos) {
-        if (texto.isEmpty()) {
+    for (const auto &[texto, exigido, mensagem] : campos) {
+        if (exigido && texto.isEmpty()) {
             Mensagem(mensagem, 2);
             return false;
         }
@@ -310,6 +324,10 @@ void TfrmKelvanor::CarregaDadosIni()
         }
         campo->setText(TextoDepoisDe(m_linhasIni.at(linha++), QLatin1Char('=')));
     }
+    // A file without a server (or with a blank one) names a database on this computer.
+    const QSignalBlocker bloqueio(ui->CheckBoxBANCO_LOCAL);
+    ui->CheckBoxBANCO_LOCAL->setChecked(ui->EditHOSTNAME->text().trimmed().isEmpty());
+    CheckBoxBANCO_LOCALClick();
 }
 
 void TfrmKelvanor::CarregaBases(const QString &diretorio)
@@ -348,6 +366,7 @@ void TfrmKelvanor::CarregaScripts(const QString &diretorio)
 
 void TfrmKelvanor::LimpaCampos()
 {
+    ui->CheckBoxBANCO_LOCAL->setChecked(false);
     ui->EditPATH->clear();
     ui->EditBASE->clear();
     ui->EditBASE->clearEditText();
@@ -428,7 +447,7 @@ void TfrmKelvanor::ExecutaScripts()
     ui->Gauge1->setRange(0, total);
     ui->Gauge1->setValue(0);
     const QDir diretorio(ui->DirectoryEdit1->text());
-    for (int i = 0; i < total; ++i) {
+    for (int i = 0; i < total && !m_interrompido; ++i) {
         const QListWidgetItem *item = ui->ListBox1->item(i);
         if (item->checkState() == Qt::Checked) {
             const QString nome = item->text();
@@ -450,7 +469,8 @@ void TfrmKelvanor::ExecutaScripts()
         ui->Gauge1->setValue(i + 1);
         repaint();
     }
-    MostraStatus(QStringLiteral("Processo concluído!"), 2);
+    if (!m_interrompido)
+        MostraStatus(QStringLiteral("Processo concluído!"), 2);
 }
 
 void TfrmKelvanor::ButGravarClick()
@@ -537,6 +557,11 @@ void TfrmKelvanor::ButSQLClick()
     EncerraPrograma();
 }
 
+void TfrmKelvanor::Interrompe()
+{
+    m_interrompido = true;
+}
+
 void TfrmKelvanor::ButCancelarClick()
 {
     LimpaCampos();
@@ -591,6 +616,24 @@ void TfrmKelvanor::Image2Click()
 void TfrmKelvanor::DirectoryEdit1Change()
 {
     CarregaScripts(ui->DirectoryEdit1->text());
+}
+
+void TfrmKelvanor::CheckBoxBANCO_LOCALClick()
+{
+    // No server: host and port are emptied and written so, and the programs open the
+    // database file with Firebird's embedded engine. With a server again, Firebird's port.
+    const bool local = ui->CheckBoxBANCO_LOCAL->isChecked();
+    if (local) {
+        ui->EditHOSTNAME->clear();
+        ui->EditPORT->clear();
+    } else if (ui->EditPORT->text().isEmpty()) {
+        ui->EditPORT->setText(QStringLiteral("3050"));
+    }
+    for (QWidget *controle : {static_cast<QWidget *>(ui->LabelHOSTNAME),
+                              static_cast<QWidget *>(ui->EditHOSTNAME),
+                              static_cast<QWidget *>(ui->LabelPORT),
+                              static_cast<QWidget *>(ui->EditPORT)})
+        controle->setEnabled(!local);
 }
 
 void TfrmKelvanor::CheckBox1Click()

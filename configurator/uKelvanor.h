@@ -33,6 +33,11 @@ public:
     // Only tests change it.
     static void setPauseFactor(double factor);
 
+public slots:
+    // The program is asked to end from outside (the desktop session ends): a script run
+    // stops after the script under way.
+    void Interrompe();
+
 signals:
     void statusMostrado(const QString &texto);  // each text the status line shows
     void programaEncerrado();
@@ -54,6 +59,7 @@ private slots:
     void Image2Click();
     void DirectoryEdit1Change();
     void CheckBox1Click();
+    void CheckBoxBANCO_LOCALClick();
 
 private:
     void FormShow();
@@ -88,6 +94,7 @@ private:
     bool m_encerrando = false;
     bool m_encerrado = false;
     bool m_mostrada = false;
+    bool m_interrompido = false;
     QPointer<QWidget> m_focoAntes;  // where the focus was when the action started
 
     static double s_pauseFactor;

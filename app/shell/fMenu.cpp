@@ -11,6 +11,7 @@
 #include "platform.h"
 #include "programa.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -216,8 +217,11 @@ void TF_Menu::CarregaDadosFormMenu()
     AjustaMDIForm();
     setWindowTitle(NomeEmpresa);
     m_painelUsuario->setText(QStringLiteral("Usuário(a): ") + UsuarioAtual);
+    // "server:path", or the file's path alone when no server is named (embedded engine).
     const ConnectionSettings &conexao = F_Tabelas->Parametros();
-    m_painelBase->setText(QStringLiteral("Base de dados: ") + conexao.server + QLatin1Char(':')
+    const QString servidor = conexao.server.trimmed();
+    m_painelBase->setText(QStringLiteral("Base de dados: ")
+                          + (servidor.isEmpty() ? QString() : conexao.server + QLatin1Char(':'))
                           + conexao.database);
 }
 
@@ -363,6 +367,16 @@ void TF_Menu::FechaTodasAsJanelas()
 {
     for (QMdiSubWindow *janela : ui->MdiArea->subWindowList())
         janela->close();
+}
+
+bool TF_Menu::EncerraAPedido()
+{
+    const QList<QWidget *> janelas = QApplication::topLevelWidgets();
+    for (QWidget *janela : janelas) {
+        if (janela != this && janela->isVisible() && !janela->close())
+            return false;
+    }
+    return close();
 }
 
 void TF_Menu::registraAbridor(Janela janela, std::function<void()> abridor)

@@ -37,6 +37,10 @@ public:
     void AjustaMDIChild();
     void AjustaMDIChildMax();
     void FechaTodasAsJanelas();
+    // Ends the program when asked from outside (the desktop session ends): the program's
+    // other windows close by their own rules, then this one as by its frame. False while one
+    // of them keeps an action under way (the tables opening, a backup, an issuance run).
+    bool EncerraAPedido();
 
     QMdiArea *mdiArea() const;
     // Adds an inner window to the frame and applies the user's preferences to every one.

@@ -1,20 +1,32 @@
-// Qt's own texts in Portuguese, the program's icon and boxes as wide as their titles, on
-// the real Qt dialogs.
+// Qt's own texts in Portuguese, Brazil's formats in Qt's own widgets, passwords shown as
+// asterisks, the program's icon and boxes as wide as their titles, on the real Qt dialogs.
 #include "interface.h"
 #include "qtdialogs.h"
 
 #include <QAbstractFileIconProvider>
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStyle>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -60,6 +72,98 @@ TEST(Interface, TextosDoQtEmPortuguesEIconeDoPrograma)
     const QIcon icone = QApplication::windowIcon();
     EXPECT_FALSE(icone.isNull());
     EXPECT_EQ(icone.pixmap(32).toImage(), QIcon(":/icones/zorv.png").pixmap(32).toImage());
+}
+
+TEST(Interface, FormatosDoBrasilNosWidgetsDoQt)
+{
+    PreparaInterface(QStringLiteral(":/icones/zorv.png"));
+    EXPECT_EQ(QLocale(), QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QDoubleSpinBox valor;
+    valor.setRange(0, 100000);
+    valor.setValue(1234.5);
+    EXPECT_EQ(valor.text(), "1234,50");
+
+    // A file of 1.5 KiB changed on 13 December 2026 at 08:15, as a chooser lists it.
+    QTemporaryDir pasta;
+    QFile arquivo(pasta.filePath("recibo.txt"));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(QByteArray(1536, 'x'));
+    arquivo.flush();
+    ASSERT_TRUE(arquivo.setFileTime(QDateTime(QDate(2026, 12, 13), QTime(8, 15)),
+                                    QFileDevice::FileModificationTime));
+    arquivo.close();
+    QFileDialog seletor(nullptr, QStringLiteral("Selecionar"), pasta.path());
+    seletor.setViewMode(QFileDialog::Detail);
+    seletor.show();
+    auto *lista = seletor.findChild<QTreeView *>(QStringLiteral("treeView"));
+    ASSERT_TRUE(lista);
+    QModelIndex recibo;
+    QTest::qWaitFor([&] {
+        const QAbstractItemModel *modelo = lista->model();
+        for (int linha = 0; linha < modelo->rowCount(lista->rootIndex()); ++linha) {
+            const QModelIndex item = modelo->index(linha, 0, lista->rootIndex());
+            if (item.data().toString() == "recibo.txt")
+                recibo = item;
+        }
+        return recibo.isValid();
+    }, 5000);
+    ASSERT_TRUE(recibo.isValid());
+    EXPECT_EQ(recibo.siblingAtColumn(1).data().toString(), "1,50 KiB");
+    EXPECT_EQ(recibo.siblingAtColumn(2).data().toString(), "Documento de Texto");
+    EXPECT_EQ(recibo.siblingAtColumn(3).data().toString(), "13/12/2026 08:15");
+}
+
+TEST(Interface, ZoomDaPreviaComVirgula)
+{
+    PreparaInterface(QStringLiteral(":/icones/zorv.png"));
+    QPrinter impressora;
+    QPrintPreviewDialog previa(&impressora);
+    QObject::connect(&previa, &QPrintPreviewDialog::paintRequested, [](QPrinter *p) {
+        QPainter pintor(p);
+        pintor.drawText(100, 100, QStringLiteral("Recibo"));
+    });
+    auto *visao = previa.findChild<QPrintPreviewWidget *>();
+    ASSERT_TRUE(visao);
+    // As the program opens it: at 100 %.
+    visao->setZoomMode(QPrintPreviewWidget::CustomZoom);
+    visao->setZoomFactor(1.0);
+    previa.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&previa));
+    auto *zoom = previa.findChild<QComboBox *>();
+    ASSERT_TRUE(zoom && zoom->lineEdit());
+    EXPECT_EQ(zoom->lineEdit()->text(), "100,0%");
+    EXPECT_EQ(zoom->itemText(0), "12,5%");
+
+    // A zoom typed as a Brazilian types it is read; the page is no longer fitted.
+    previa.findChild<QAction *>(QStringLiteral("fitWidthAction"))->trigger();
+    EXPECT_EQ(zoom->lineEdit()->text().count(','), 1) << zoom->lineEdit()->text().toStdString();
+    zoom->lineEdit()->selectAll();
+    QTest::keyClicks(zoom->lineEdit(), "150,5");
+    QTest::keyClick(zoom->lineEdit(), Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(visao->zoomFactor(), 1.505);
+    EXPECT_EQ(zoom->lineEdit()->text(), "150,5%");
+    EXPECT_FALSE(previa.findChild<QAction *>(QStringLiteral("fitWidthAction"))->isChecked());
+    // So is the list's 12,5 %.
+    zoom->setCurrentIndex(3);
+    zoom->setCurrentIndex(0);
+    EXPECT_DOUBLE_EQ(visao->zoomFactor(), 0.125);
+}
+
+TEST(Interface, SenhaPedidaMostraUmAsteriscoPorCaractere)
+{
+    PreparaInterface(QStringLiteral(":/icones/zorv.png"));
+    QtDialogs dialogs;
+    QString mostrado;
+    QTimer::singleShot(0, [&] {
+        auto *pedido = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(pedido);
+        auto *campo = pedido->findChild<QLineEdit *>();
+        QTest::keyClicks(campo, "abc123");
+        mostrado = campo->displayText();
+        pedido->reject();
+    });
+    dialogs.inputText(QStringLiteral("Informe"), QStringLiteral("Senha:"), {}, true);
+    EXPECT_EQ(mostrado, "******");
 }
 
 TEST(Interface, CaixasDeixamOTituloInteiro)

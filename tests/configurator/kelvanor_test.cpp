@@ -2,6 +2,7 @@
 
 #include "firebirdconnection.h"
 #include "firebirderror.h"
+#include "interface.h"
 #include "qtdialogs.h"
 #include "recordingplatform.h"
 #include "uFunc.h"
@@ -91,6 +92,67 @@ TEST_F(KelvanorTest, InicioLeOArquivoPorPosicaoEListaAsBases)
         bases << base()->itemText(i);
     EXPECT_EQ(bases, QStringList({"A.FDB", "b.fdb"}));
     EXPECT_EQ(base()->currentText(), "A.FDB");
+}
+
+TEST_F(KelvanorTest, BancoLocalSemServidor)
+{
+    // Read back from the file: no server (or a blank one) is a database on this computer.
+    const struct { QByteArray servidor; bool local; } casos[] = {
+        {"", true}, {" ", true}, {"192.168.0.1", false}};
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.servidor.toStdString());
+        escreveIni("DriverID=FB\r\nDatabase=/srv/ZORV.FDB\r\nPort=3050\r\nServer=" + caso.servidor
+                   + "\r\nUser_Name=SYSDBA\r\nPassword=segredo\r\n");
+        abre();
+        EXPECT_TRUE(dialogos().isEmpty());
+        EXPECT_EQ(controle<QCheckBox>("CheckBoxBANCO_LOCAL")->isChecked(), caso.local);
+        for (const char *campo : {"EditHOSTNAME", "EditPORT"})
+            EXPECT_EQ(edit(campo)->isEnabled(), !caso.local) << campo;
+        EXPECT_EQ(edit("EditPORT")->text(), caso.local ? "" : "3050");
+    }
+
+    // Checked: host and port emptied and closed; unchecked: open again, Firebird's port
+    // proposed.
+    auto *local = controle<QCheckBox>("CheckBoxBANCO_LOCAL");
+    const auto marca = [local] {
+        QTest::mouseClick(local, Qt::LeftButton, Qt::NoModifier, QPoint(6, local->height() / 2));
+    };
+    marca();
+    EXPECT_TRUE(local->isChecked());
+    EXPECT_FALSE(edit("EditHOSTNAME")->isEnabled());
+    EXPECT_EQ(edit("EditHOSTNAME")->text(), "");
+    EXPECT_EQ(edit("EditPORT")->text(), "");
+    marca();
+    EXPECT_FALSE(local->isChecked());
+    EXPECT_TRUE(edit("EditHOSTNAME")->isEnabled());
+    EXPECT_TRUE(edit("EditPORT")->isEnabled());
+    EXPECT_EQ(edit("EditPORT")->text(), "3050");
+
+    // Saved without a server: host and port are not asked for, the file names no server.
+    marca();
+    base()->setEditText("LOCAL.FDB");
+    clica("ButGravar");
+    EXPECT_TRUE(dialogos().isEmpty());
+    EXPECT_TRUE(janela->encerrado());
+    EXPECT_EQ(leIni(), "DriverID=FB\r\nDatabase=" + QDir(programa.path()).filePath("LOCAL.FDB").toLocal8Bit()
+                           + "\r\nPort=\r\nServer=\r\nUser_Name=SYSDBA\r\nPassword=segredo\r\n");
+}
+
+TEST_F(KelvanorTest, PortaSoComAlgarismos)
+{
+    // Written to the file as typed: Brazil's thousands point would make it no port at all.
+    PreparaInterface(QStringLiteral(":/icones/kelvanor.png"));
+    abreSemIni();
+    QTest::keyClicks(edit("EditPORT"), "3.050");
+    EXPECT_EQ(edit("EditPORT")->text(), "3050");
+}
+
+TEST_F(KelvanorTest, SenhaMostraUmAsteriscoPorCaractere)
+{
+    PreparaInterface(QStringLiteral(":/icones/kelvanor.png"));
+    abreSemIni();
+    QTest::keyClicks(edit("EditPASSWORD"), "masterkey");
+    EXPECT_EQ(edit("EditPASSWORD")->displayText(), "*********");
 }
 
 TEST_F(KelvanorTest, ArquivoIniCurtoParaNaLinhaQueFalta)

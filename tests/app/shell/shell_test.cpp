@@ -322,8 +322,9 @@ TEST_F(ShellTest, LegendaEBarraDeStatus)
     EXPECT_EQ(NomeEmpresa, "Escritório Conceição & Filhos");
     EXPECT_EQ(menu->findChild<QLabel *>("PainelUsuario")->text(), "Usuário(a): MARIA");
     EXPECT_EQ(menu->findChild<QLabel *>("PainelTeclas")->text(), "F1=Ajuda, F5=Calculadora");
+    // No server: the file's path alone.
     EXPECT_EQ(menu->findChild<QLabel *>("PainelBase")->text(),
-              QStringLiteral("Base de dados: :") + banco.path());
+              QStringLiteral("Base de dados: ") + banco.path());
     EXPECT_EQ(menu->findChild<QLabel *>("LinhaStatus")->text(), "Bem vindo...");
 
     // Hints of the menu and toolbar show in the hint line.
@@ -332,6 +333,50 @@ TEST_F(ShellTest, LegendaEBarraDeStatus)
     clientes->showStatusText(menu.get());
     EXPECT_EQ(menu->findChild<QLabel *>("LinhaStatus")->text(), "Acessa formulário de Clientes");
     RecordingPlatform::instance().takeCalls();
+}
+
+TEST_F(ShellTest, BaseSemServidorNaBarraDeStatusSoComOCaminho)
+{
+    // A blank host, as the configurator's users typed it before it had a box for it, is no
+    // server either: the embedded engine opens the file.
+    ConnectionSettings configuracao = banco.settings();
+    configuracao.server = QStringLiteral(" ");
+    configuracao.write(Programa::arquivoIni());
+    inicia();
+    digitaLogin("MARIA", "");
+    RecordingPlatform::instance().takeCalls();
+    EXPECT_EQ(menu->findChild<QLabel *>("PainelBase")->text(),
+              QStringLiteral("Base de dados: ") + banco.path());
+}
+
+TEST_F(ShellTest, SenhasMostramUmAsteriscoPorCaractere)
+{
+    PreparaInterface(QStringLiteral(":/icones/zorv.png"));
+    cadastraUsuario("ABC123", "MARIA", "Gerencial");
+    inicia();
+    QTest::keyClicks(campo("Password"), "abc123");
+    EXPECT_EQ(campo("Password")->displayText(), "******");
+    digitaLogin("MARIA", "ABC123");
+    RecordingPlatform::instance().takeCalls();
+
+    // The users' and the backup's password fields.
+    menu->UsurioseSenhas1Click();
+    menu->CpiadeSegurana1Click();
+    for (const auto &[janela, nome] : {std::pair{"F_Usuarios", "EditaSenha"},
+                                       std::pair{"F_Backup", "EdtSenha"}}) {
+        QWidget *separada = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String(janela))
+                separada = w;
+        }
+        ASSERT_TRUE(separada) << janela;
+        auto *senhaDaJanela = controle<QLineEdit>(separada, nome);
+        ASSERT_TRUE(senhaDaJanela);
+        EXPECT_EQ(senhaDaJanela->echoMode(), QLineEdit::Password);
+        senhaDaJanela->setText(QStringLiteral("XYZ9"));
+        EXPECT_EQ(senhaDaJanela->displayText(), "****") << nome;
+        separada->close();
+    }
 }
 
 TEST_F(ShellTest, PreferenciasDeTamanhoDaJanelaPrincipal)

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+
+class QFileDialog;
+class QWidget;
+
+// Watches the application for Qt's own dialogs and makes them write as Brazil reads, where
+// the default locale does not reach: the file and folder choosers' sizes and dates (Qt
+// writes them in the system's locale) and the print preview's zoom box (Qt writes it with
+// a decimal point, and reads only a point).
+class DialogosDoQt : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    static void ajustaSeletor(QFileDialog *seletor);
+    static void ajustaZoom(QWidget *previa);
+};
