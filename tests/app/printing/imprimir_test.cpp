@@ -4,10 +4,13 @@
 #include "programtest.h"
 
 #include "dataset.h"
+#include "desenho.h"
 #include "fFunc.h"
 #include "fImprimir.h"
 #include "fTabelas.h"
 #include "layouts.h"
+#include "montagem.h"
+#include "pdflido.h"
 #include "previa.h"
 #include "recordingplatform.h"
 #include "saida.h"
@@ -312,6 +315,52 @@ TEST_F(ImprimirTest, EmptySelectionGivesOneBlankPageForEveryReport)
         ASSERT_EQ(d.paginas.size(), 1) << r;
         EXPECT_TRUE(d.paginas[0].itens.isEmpty()) << r;
     }
+}
+
+// Month names and totals wider than the boxes the layouts give them print whole, condensed
+// into their boxes, on the laid-out pages and in the PDF as a reader finds it.
+TEST_F(ImprimirTest, LongMonthsAndAMillionPrintWholeInsideTheirBoxes)
+{
+    escritorio();
+    cliente("M01", "MILHÃO COMÉRCIO LTDA");
+    cobranca("M01", "Novembro", "2026", "000011", {{"VR_HONO", 1000000.0}});
+    cobranca("M01", "Dezembro", "2026", "000012", {{"VR_HONO", 999000.0}, {"VR_XEROXCO", 1000.0}});
+    abre();
+    clica(w("RadioGroupORDENACAO0"));
+    // The month boxes; how many times the PDF reads the million (fee, total, amount to pay,
+    // the sentence of the two-per-sheet receipt).
+    const struct { int relatorio; double largura; bool condensaMes; int milhoes; } casos[] = {
+        {0, 14.8, true, 3}, {1, 17.7, false, 5}, {2, 12.4, true, 5}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.relatorio);
+        const Documento d = F_Imprimir->Paginas(c.relatorio);
+        EXPECT_EQ(textosDe(d, "MES"), QStringList({"Novembro", "Dezembro"}));
+        EXPECT_EQ(textosDe(d, "VR_TOTAL"), QStringList({"1.000.000,00", "1.000.000,00"}));
+        for (const Item &mes : d.itens(QStringLiteral("MES"))) {
+            EXPECT_NEAR(mes.mm.width(), c.largura, 0.001);
+            EXPECT_EQ(mes.escala < 1.0, c.condensaMes) << mes.escala;
+            EXPECT_GE(mes.escala, Medidas::escalaMinima);
+        }
+        for (const Item &total : d.itens(QStringLiteral("VR_TOTAL"))) {
+            EXPECT_LT(total.escala, 1.0);
+            EXPECT_EQ(total.fonte.pontos, c.relatorio == 2 ? 8 : 10);  // narrowed, not made smaller
+        }
+
+        const QString arquivo = pasta.filePath(QStringLiteral("relatorio%1.pdf").arg(c.relatorio));
+        ASSERT_TRUE(gravaPdf(d, arquivo));
+        const QStringList erros = PdfLido::confere(d, arquivo);
+        EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+        QStringList lidas;
+        for (const PdfLido::Palavra &p : PdfLido::palavras(arquivo).value(0))
+            lidas.append(p.texto);
+        const QString texto = lidas.join(' ');
+        EXPECT_TRUE(texto.contains(QStringLiteral("Dezembro"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("Novembro"))) << texto.toStdString();
+        EXPECT_EQ(lidas.count(QStringLiteral("1.000.000,00")), c.milhoes) << texto.toStdString();
+    }
+    EXPECT_EQ(textosDe(F_Imprimir->Paginas(2), "TOT_TOTAL"), QStringList{"2.000.000,00"});
+    // A million is beyond the amount in words: the sentence says so, once for each receipt.
+    EXPECT_EQ(caixas().size(), 2);
 }
 
 // ---- the lists ----
