@@ -2,6 +2,7 @@
 
 #include "montagem.h"
 
+#include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -126,11 +127,36 @@ bool desenha(const Documento &documento, QPagedPaintDevice &dispositivo)
     const double dpiX = dispositivo.logicalDpiX();
     const double dpiY = dispositivo.logicalDpiY();
     for (qsizetype i = 0; i < documento.paginas.size(); ++i) {
-        if (i > 0)
-            dispositivo.newPage();
+        if (i > 0 && !dispositivo.newPage()) {
+            pintor.end();
+            return false;
+        }
         desenhaPagina(pintor, documento.paginas[i], dpiX, dpiY);
     }
     return pintor.end();
+}
+
+bool imprime(const Documento &documento, QPrinter &impressora)
+{
+    return desenha(documento, impressora) && impressora.printerState() != QPrinter::Error;
+}
+
+QString falhaAoImprimir(const QPrinter &impressora)
+{
+    if (!impressora.outputFileName().isEmpty())
+        return falhaAoGravar(impressora.outputFileName());
+    const QString nome = impressora.printerName().isEmpty() ? QString()
+                                                           : QStringLiteral(" \"%1\"").arg(impressora.printerName());
+    return QStringLiteral("A impressora%1 não aceitou o relatório e nada foi impresso. Verifique se ela está "
+                          "ligada, conectada e pronta, ou escolha outra impressora, e imprima de novo.")
+        .arg(nome);
+}
+
+QString falhaAoGravar(const QString &arquivo)
+{
+    return QStringLiteral("Não foi possível gravar o arquivo \"%1\" e nada foi gravado. Verifique se a pasta "
+                          "existe e se você pode gravar nela, ou escolha outro local, e tente de novo.")
+        .arg(QDir::toNativeSeparators(arquivo));
 }
 
 void preparaImpressora(QPrinter &impressora, const Documento &documento)

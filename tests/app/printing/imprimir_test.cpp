@@ -727,6 +727,56 @@ TEST_F(ImprimirTest, ReceiptOfOneBillThroughTheEntryPointCreatesTheWindowWithout
     EXPECT_FALSE(saida.envios.last().documento.itens(QStringLiteral("ppMemoVR_EXTENSO")).isEmpty());
 }
 
+// Printing through the print dialog and the program's own printer: a printer that refuses
+// the report (here a file in a folder that does not exist) is told, a cancel is not, and
+// both keep the marks for the next try; a report printed clears them.
+TEST_F(ImprimirTest, PrintThatFailsIsToldACancelIsNotAndBothKeepTheMarks)
+{
+    escritorio();
+    cliente("A10", "CLIENTE IMPRESSO");
+    cobranca("A10", marco, "2024", "000010", {{"VR_HONO", 10.0}});
+    cobranca("A10", "Abril", "2024", "000011", {{"VR_HONO", 20.0}});
+    abre();
+    Saida::instala(nullptr);
+    clica(w("RadioGroupORDENACAO0"));
+    clicaLinha("DBGridCOBRANCA", 1);
+    auto &dialogos = ScriptedDialogs::instance();
+
+    const QString semPasta = pasta.filePath(QStringLiteral("nao/existe/recibos.pdf"));
+    dialogos.answerFile(semPasta);
+    clica(w("ButImprimirRECIBO"));
+    QList<ScriptedDialogs::Box> b = caixas();
+    ASSERT_EQ(b.size(), 2);
+    EXPECT_EQ(b[0].kind, ScriptedDialogs::Kind::Print);
+    EXPECT_EQ(b[0].title, "Imprimir Recibo de Honorários");
+    EXPECT_EQ(b[1].kind, ScriptedDialogs::Kind::Message);
+    EXPECT_EQ(b[1].icon, Dialogs::Icon::Error);
+    EXPECT_EQ(b[1].text, QStringLiteral("Não foi possível gravar o arquivo \"%1\" e nada foi gravado. Verifique se a "
+                                        "pasta existe e se você pode gravar nela, ou escolha outro local, e tente de novo.")
+                             .arg(semPasta));
+    EXPECT_EQ(F_Imprimir->Marcados(TF_Imprimir::Pipeline::Recibo), 1);
+
+    dialogos.answerFile(QString());  // Cancelar
+    clica(w("ButImprimirRECIBO"));
+    b = caixas();
+    ASSERT_EQ(b.size(), 1);
+    EXPECT_EQ(b[0].kind, ScriptedDialogs::Kind::Print);
+    EXPECT_EQ(F_Imprimir->Marcados(TF_Imprimir::Pipeline::Recibo), 1);
+
+    const QString arquivo = pasta.filePath(QStringLiteral("recibos.pdf"));
+    dialogos.answerFile(arquivo);
+    clica(w("ButImprimirRECIBO"));
+    b = caixas();
+    ASSERT_EQ(b.size(), 1);
+    EXPECT_EQ(b[0].kind, ScriptedDialogs::Kind::Print);
+    EXPECT_EQ(F_Imprimir->Marcados(TF_Imprimir::Pipeline::Recibo), 0);
+    QStringList lidas;
+    for (const PdfLido::Palavra &p : PdfLido::palavras(arquivo).value(0))
+        lidas.append(p.texto);
+    EXPECT_TRUE(lidas.contains(QStringLiteral("000011"))) << lidas.join(' ').toStdString();
+    EXPECT_FALSE(lidas.contains(QStringLiteral("000010")));
+}
+
 TEST_F(ImprimirTest, PreviewOpensMaximisedAtActualSizeAndSavesTheReceiptAsAPdfWithTheAmountInWords)
 {
     escritorio();
