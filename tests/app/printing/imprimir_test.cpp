@@ -28,6 +28,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -688,6 +689,34 @@ TEST_F(ImprimirTest, ClosingClearsTheFilterModeAndRereadsEveryBillKeysActOnThePa
     EXPECT_EQ(F_Imprimir, nullptr);
     EXPECT_EQ(ModoFiltro, "");
     EXPECT_EQ(query()->rowCount(), 2);
+}
+
+// "&Filtrar" and "&Fechar" share their letter: each Alt+F takes the focus to the next of
+// them, neither is pressed (nor the main menu opened) until Enter presses the one focused.
+TEST_F(ImprimirTest, AltLetterOfFiltrarAndFecharMovesTheFocusAndEnterPressesTheOneFocused)
+{
+    abre();
+    QSignalSpy filtrou(w<QPushButton>("ButFiltrar"), &QPushButton::clicked);
+    QSignalSpy fechou(w<QPushButton>("BitBtn4"), &QPushButton::clicked);
+    w("EditANORECIBO")->setFocus();
+    for (const char *proximo : {"ButFiltrar", "BitBtn4", "ButFiltrar"}) {
+        QTest::keyClick(foco(), Qt::Key_F, Qt::AltModifier);
+        EXPECT_EQ(foco(), w(proximo));
+    }
+    EXPECT_EQ(filtrou.count(), 0);
+    EXPECT_EQ(fechou.count(), 0);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(filtrou.count(), 1);
+    EXPECT_EQ(textos(), QStringList{"Necessário informar o Mês e o Ano para filtrar!"});
+    QTest::keyClick(foco(), Qt::Key_F, Qt::AltModifier);
+    QTest::keyClick(foco(), Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(fechou.count(), 0);
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(fechou.count(), 1);
+    processaExclusoes();
+    EXPECT_EQ(F_Imprimir, nullptr);
 }
 
 TEST_F(ImprimirTest, BillsChangedByAnotherUserShowTheirNewValuesThoughTheBillingTableHoldsTheOld)
