@@ -25,6 +25,7 @@ public:
     QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
     QString existingDirectory(const QString &, const QString &) override { return {}; }
     QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    bool choosePrinter(QPrinter &, const QString &) override { return false; }
 };
 
 Dialogs *padrao = nullptr;

@@ -4,9 +4,12 @@
 #include <QStringList>
 #include <optional>
 
+class QPrinter;
+
 // The one seam through which the programs show message boxes, ask questions, prompt for a
-// line of text and choose files or folders. The programs set QtDialogs as the default; the
-// tests install ScriptedDialogs, which records every box and answers from a queue.
+// line of text, choose files or folders and choose where to print. The programs set QtDialogs
+// as the default; the tests install ScriptedDialogs, which records every box and answers from
+// a queue.
 class Dialogs
 {
 public:
@@ -29,6 +32,9 @@ public:
     // A file to write, proposed by its path; an empty text when cancelled.
     virtual QString saveFileName(const QString &title, const QString &proposed,
                                  const QString &filter) = 0;
+    // The print dialog over a printer the caller prepared: the user chooses the printer (or
+    // a file) and the pages, set on it; false when cancelled.
+    virtual bool choosePrinter(QPrinter &printer, const QString &title) = 0;
 
     static Dialogs &current();
     // Takes no ownership; passing nullptr restores the default.

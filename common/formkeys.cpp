@@ -33,14 +33,19 @@ public:
             & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
         if (modifiers == Qt::AltModifier) {
             // A control of the window with that letter comes before the main menu: the
-            // key is taken from the shortcuts, then pressed when it arrives.
-            QAbstractButton *button = keys->buttonWithMnemonic(key->key());
-            if (!button)
+            // key is taken from the shortcuts, then acted on when it arrives.
+            const QList<QAbstractButton *> buttons = keys->buttonsWithMnemonic(key->key());
+            if (buttons.isEmpty())
                 return false;
-            if (override)
+            if (override) {
                 key->accept();
-            else
-                button->click();
+            } else if (buttons.size() == 1) {
+                buttons.first()->click();
+            } else {
+                QAbstractButton *next = FormKeys::nextInTabOrder(buttons, widget);
+                next->setFocus(Qt::ShortcutFocusReason);
+                next->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+            }
             return true;
         }
         if (override || modifiers)
@@ -72,8 +77,9 @@ FormKeys *FormKeys::of(QWidget *widget)
     return nullptr;
 }
 
-QAbstractButton *FormKeys::buttonWithMnemonic(int key) const
+QList<QAbstractButton *> FormKeys::buttonsWithMnemonic(int key) const
 {
+    QList<QAbstractButton *> found;
     const QList<QAbstractButton *> buttons = m_form->findChildren<QAbstractButton *>();
     for (QAbstractButton *button : buttons) {
         // Those of the window itself: not of an inner window with keys of its own, nor
@@ -82,9 +88,19 @@ QAbstractButton *FormKeys::buttonWithMnemonic(int key) const
             continue;
         const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
         if (!mnemonic.isEmpty() && mnemonic[0].key() == Qt::Key(key))
+            found.append(button);
+    }
+    return found;
+}
+
+QAbstractButton *FormKeys::nextInTabOrder(const QList<QAbstractButton *> &buttons, QWidget *focus)
+{
+    for (QWidget *w = focus->nextInFocusChain(); w && w != focus; w = w->nextInFocusChain()) {
+        auto *button = qobject_cast<QAbstractButton *>(w);
+        if (button && button->focusPolicy() != Qt::NoFocus && buttons.contains(button))
             return button;
     }
-    return nullptr;
+    return buttons.first();
 }
 
 FormKeys *FormKeys::attach(QWidget *form)
@@ -140,18 +156,21 @@ bool FormKeys::handle(int key, QWidget *focus)
     }
     switch (key) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (!m_enterAsTab)
-            return false;
+    case Qt::Key_Enter: {
+        // A focused button is pressed in every window: a letter several buttons share
+        // only brings the focus to one of them.
         if (auto *button = qobject_cast<QAbstractButton *>(focus)) {
             if (button->isEnabled())
                 button->click();
-        } else {
-            // Tab moves the focus exactly as the window's tab order says.
-            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-            QCoreApplication::sendEvent(focus, &tab);
+            return true;
         }
+        if (!m_enterAsTab)
+            return false;
+        // Tab moves the focus exactly as the window's tab order says.
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(focus, &tab);
         return true;
+    }
     case Qt::Key_Escape:
         if (!m_cancel)
             return false;

@@ -7,13 +7,16 @@
 class QAbstractButton;
 class QWidget;
 
-// The keys a window handles before its controls: Enter moves on as Tab does (and presses a
-// focused button), Esc presses the window's cancel button, F1 opens the help at the window's
-// context, F5 starts the calculator, and any other key the window names runs its action.
+// The keys a window handles before its controls: Enter presses a focused button and, where
+// the window asks, moves on from other controls as Tab does; Esc presses the window's cancel
+// button, F1 opens the help at the window's context, F5 starts the calculator, and any other
+// key the window names runs its action.
 // One application-wide filter serves every window: a key goes to the nearest window, from
 // the focused control outwards to its top-level window, that has keys attached; the keys of
 // a dialog, chooser or message box the window opened stay theirs. Alt and a letter press
-// the window's own enabled button with that mnemonic before the main menu takes it.
+// the window's own enabled button with that mnemonic before the main menu takes it; when
+// several buttons share the letter, as Qt does, each press moves the focus to the next of
+// them and none is pressed until Enter.
 class FormKeys : public QObject
 {
     Q_OBJECT
@@ -35,7 +38,10 @@ private:
     explicit FormKeys(QWidget *form);
     // The keys of the window that widget belongs to, or none.
     static FormKeys *of(QWidget *widget);
-    QAbstractButton *buttonWithMnemonic(int key) const;
+    // The window's own enabled, visible buttons with that mnemonic.
+    QList<QAbstractButton *> buttonsWithMnemonic(int key) const;
+    // The next of them after the focused control in the window's tab order.
+    static QAbstractButton *nextInTabOrder(const QList<QAbstractButton *> &buttons, QWidget *focus);
     bool handle(int key, QWidget *focus);
     friend class FormKeysFilter;
 

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QStyle>
 
@@ -90,4 +91,11 @@ QString QtDialogs::saveFileName(const QString &title, const QString &proposed,
 QString QtDialogs::existingDirectory(const QString &title, const QString &directory)
 {
     return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, directory);
+}
+
+bool QtDialogs::choosePrinter(QPrinter &printer, const QString &title)
+{
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setWindowTitle(title);
+    return dialog.exec() == QDialog::Accepted;
 }

@@ -15,4 +15,5 @@ public:
     QString existingDirectory(const QString &title, const QString &directory) override;
     QString saveFileName(const QString &title, const QString &proposed,
                          const QString &filter) override;
+    bool choosePrinter(QPrinter &printer, const QString &title) override;
 };

@@ -1,5 +1,6 @@
 #include "scripteddialogs.h"
 
+#include <QPrinter>
 #include <QStringList>
 
 ScriptedDialogs &ScriptedDialogs::instance()
@@ -63,6 +64,16 @@ QString ScriptedDialogs::existingDirectory(const QString &title, const QString &
     if (const auto *path = std::get_if<std::optional<QString>>(&answer))
         return path->value_or(QString());
     return {};
+}
+
+bool ScriptedDialogs::choosePrinter(QPrinter &printer, const QString &title)
+{
+    const Answer answer = nextAnswer({Kind::Print, Icon::None, title, {}, false});
+    const auto *path = std::get_if<std::optional<QString>>(&answer);
+    if (!path || path->value_or(QString()).isEmpty())
+        return false;
+    printer.setOutputFileName(**path);
+    return true;
 }
 
 void ScriptedDialogs::answerQuestion(bool yes)

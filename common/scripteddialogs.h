@@ -13,7 +13,7 @@
 class ScriptedDialogs : public Dialogs
 {
 public:
-    enum class Kind { Message, Question, Input, OpenFile, Directory, SaveFile };
+    enum class Kind { Message, Question, Input, OpenFile, Directory, SaveFile, Print };
 
     struct Box {
         Kind kind = Kind::Message;
@@ -34,11 +34,14 @@ public:
     QString existingDirectory(const QString &title, const QString &directory) override;
     QString saveFileName(const QString &title, const QString &proposed,
                          const QString &filter) override;
+    bool choosePrinter(QPrinter &printer, const QString &title) override;
 
     // Answers, used in the order queued whatever the kind of box that asks.
     void answerQuestion(bool yes);
     void answerInput(const std::optional<QString> &text);
-    void answerFile(const QString &path);  // also folders; empty = cancelled
+    // Also folders, and the print dialog: the printer then writes that PDF file. Empty =
+    // cancelled.
+    void answerFile(const QString &path);
 
     QList<Box> takeBoxes();
     QStringList takeTexts();  // the texts of takeBoxes()

@@ -398,9 +398,19 @@ void TF_Imprimir::executa(int relatorio, Relatorio::Dispositivo dispositivo)
         documento = Paginas(relatorio);
     }
     // After a run the pipeline's marks are cleared, so the next one covers the whole
-    // selection again; a print dialog answered Cancelar printed nothing and keeps them.
-    if (Relatorio::Saida::atual().envia(documento, dispositivo))
+    // selection again; a print dialog answered Cancelar printed nothing and keeps them, and
+    // so does a printer that refused the report, which the user is told.
+    const Relatorio::Resultado resultado = Relatorio::Saida::atual().envia(documento, dispositivo);
+    switch (resultado.estado) {
+    case Relatorio::Resultado::Enviado:
         m_marcas.remove(pipelineDe(relatorio));
+        break;
+    case Relatorio::Resultado::Falhou:
+        Mensagem(resultado.falha, 1);
+        break;
+    case Relatorio::Resultado::Cancelado:
+        break;
+    }
 }
 
 // ---- marks ----

@@ -145,6 +145,31 @@ TEST(FormKeys, CaixaAbertaPelaJanelaFicaComSuasTeclas)
     EXPECT_EQ(cancelado.count(), 1);
 }
 
+// A letter two buttons share takes the focus from one to the other in tab order and presses
+// neither; Enter presses the one focused, also in a window where Enter does not move on.
+TEST(FormKeys, LetraDeDoisBotoesLevaOFocoDeUmAoOutroEEnterApertaOFocado)
+{
+    Form form;
+    auto *filtrar = new QPushButton(QStringLiteral("&Filtrar"), &form.window);
+    auto *fechar = new QPushButton(QStringLiteral("&Fechar"), &form.window);
+    form.window.layout()->addWidget(filtrar);
+    form.window.layout()->addWidget(fechar);
+    filtrar->show();
+    fechar->show();
+    FormKeys::attach(&form.window);
+    QSignalSpy filtrou(filtrar, &QPushButton::clicked);
+    QSignalSpy fechou(fechar, &QPushButton::clicked);
+    form.segundo->setFocus();
+    for (QPushButton *proximo : {filtrar, fechar, filtrar}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), proximo);
+    }
+    EXPECT_EQ(filtrou.count() + fechou.count(), 0);
+    QTest::keyClick(filtrar, Qt::Key_Return);
+    EXPECT_EQ(filtrou.count(), 1);
+    EXPECT_EQ(fechou.count(), 0);
+}
+
 // Alt and a letter: the active inner window's enabled button with that mnemonic comes before
 // the main menu; a letter no such button uses opens the menu.
 TEST(FormKeys, LetraDoBotaoDaJanelaAntesDoMenu)

@@ -1,11 +1,16 @@
 #include "desenho.h"
 
+#include "montagem.h"
+
+#include <QDir>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <algorithm>
 
 namespace Relatorio {
 
@@ -42,6 +47,29 @@ QPageLayout layoutDe(const Documento &documento)
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
+// A text in its box; a condensed one narrowed from the box's left edge, so that it fills
+// the box as its alignment says.
+void texto(QPainter &pintor, const Item &item, const QRectF &caixa)
+{
+    double escala = item.escala;
+    // The device places glyphs at its own resolution, at times a hair wider than the layout
+    // measured them: a text that fills its box is narrowed by that hair, never let out.
+    if (escala < 1.0 || Medidas::largura(item.fonte, item.texto) > item.mm.width() * 0.98) {
+        const double largura = QFontMetricsF(pintor.font(), pintor.device()).horizontalAdvance(item.texto);
+        escala = std::min(escala, caixa.width() / largura);
+    }
+    const int como = int(alinhamentoDe(item.alinhamento)) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
+    if (escala == 1.0) {
+        pintor.drawText(caixa, como, item.texto);
+        return;
+    }
+    pintor.save();
+    pintor.translate(caixa.left(), 0);
+    pintor.scale(escala, 1.0);
+    pintor.drawText(QRectF(0, caixa.top(), caixa.width() / escala, caixa.height()), como, item.texto);
+    pintor.restore();
+}
+
 } // namespace
 
 void desenhaPagina(QPainter &pintor, const Pagina &pagina, double dpiX, double dpiY)
@@ -65,9 +93,7 @@ void desenhaPagina(QPainter &pintor, const Pagina &pagina, double dpiX, double d
                 fonteAtual = fonteDe(item.fonte);
                 pintor.setFont(fonteAtual);
             }
-            pintor.drawText(r, int(alinhamentoDe(item.alinhamento)) | Qt::AlignTop | Qt::TextSingleLine
-                                   | Qt::TextDontClip,
-                            item.texto);
+            texto(pintor, item, r);
             break;
         case Elemento::Tipo::Retangulo:
             pintor.setPen(QPen(Qt::black, item.espessura / 72.0 * dpiX));
@@ -101,11 +127,36 @@ bool desenha(const Documento &documento, QPagedPaintDevice &dispositivo)
     const double dpiX = dispositivo.logicalDpiX();
     const double dpiY = dispositivo.logicalDpiY();
     for (qsizetype i = 0; i < documento.paginas.size(); ++i) {
-        if (i > 0)
-            dispositivo.newPage();
+        if (i > 0 && !dispositivo.newPage()) {
+            pintor.end();
+            return false;
+        }
         desenhaPagina(pintor, documento.paginas[i], dpiX, dpiY);
     }
     return pintor.end();
+}
+
+bool imprime(const Documento &documento, QPrinter &impressora)
+{
+    return desenha(documento, impressora) && impressora.printerState() != QPrinter::Error;
+}
+
+QString falhaAoImprimir(const QPrinter &impressora)
+{
+    if (!impressora.outputFileName().isEmpty())
+        return falhaAoGravar(impressora.outputFileName());
+    const QString nome = impressora.printerName().isEmpty() ? QString()
+                                                           : QStringLiteral(" \"%1\"").arg(impressora.printerName());
+    return QStringLiteral("A impressora%1 não aceitou o relatório e nada foi impresso. Verifique se ela está "
+                          "ligada, conectada e pronta, ou escolha outra impressora, e imprima de novo.")
+        .arg(nome);
+}
+
+QString falhaAoGravar(const QString &arquivo)
+{
+    return QStringLiteral("Não foi possível gravar o arquivo \"%1\" e nada foi gravado. Verifique se a pasta "
+                          "existe e se você pode gravar nela, ou escolha outro local, e tente de novo.")
+        .arg(QDir::toNativeSeparators(arquivo));
 }
 
 void preparaImpressora(QPrinter &impressora, const Documento &documento)

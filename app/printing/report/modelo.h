@@ -14,7 +14,7 @@ namespace Relatorio {
 
 struct Fonte
 {
-    int pontos = 10;  // Arial (Liberation Sans on Linux), black
+    double pontos = 10;  // Arial (Liberation Sans on Linux), black
     bool negrito = false;
 
     bool operator==(const Fonte &) const = default;
@@ -36,7 +36,7 @@ using Figura = std::function<QImage(const Momento &)>;
 struct Elemento
 {
     enum class Tipo {
-        Texto,      // one line cut at its width (a label: never cut)
+        Texto,      // one line, condensed into its box when it is wider
         Memo,       // word-wrapped in its box; lines beyond its height are not printed
         Retangulo,  // outline
         Linha,      // horizontal rule along the top of its box
@@ -49,8 +49,6 @@ struct Elemento
     Fonte fonte;
     Alinhamento alinhamento = Alinhamento::Esquerda;
     double espessura = 0.75;  // points, for lines and rectangles
-    // A label sizes itself to its text: its width is where it was drawn, not a limit.
-    bool ajustaAoTexto = false;
     Texto texto;
     Figura figura;
 };

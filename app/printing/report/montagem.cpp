@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -15,10 +16,6 @@ namespace {
 constexpr double pixelsPorPonto = 100.0;
 constexpr double mmPorPixel = 25.4 / (72.0 * pixelsPorPonto);
 constexpr double folga = 0.001;  // mm, for sums of rounded positions
-// The widths of the layouts were set on screen, where hinting narrows Arial a little: a
-// text that filled its box there ("Setembro" in 14.8 mm) is up to 4 % wider here, and is
-// not cut for that.
-constexpr double larguraDeTela = 1.04;
 
 // A report font's metrics, with the advance of each character kept once it is measured:
 // a text's width is the sum of its characters' advances (kerning is off in the reports),
@@ -53,11 +50,12 @@ struct Metricas
 Metricas &metricas(const Fonte &fonte)
 {
     static QHash<int, std::shared_ptr<Metricas>> cache;
-    const int chave = fonte.pontos * 2 + (fonte.negrito ? 1 : 0);
+    const int pixels = qRound(fonte.pontos * pixelsPorPonto);
+    const int chave = pixels * 2 + (fonte.negrito ? 1 : 0);
     auto &m = cache[chave];
     if (!m) {
         QFont f(QStringLiteral("Arial"));
-        f.setPixelSize(int(fonte.pontos * pixelsPorPonto));
+        f.setPixelSize(pixels);
         f.setBold(fonte.negrito);
         f.setHintingPreference(QFont::PreferNoHinting);
         f.setKerning(false);
@@ -133,10 +131,9 @@ private:
             switch (e.tipo) {
             case Elemento::Tipo::Texto:
                 item.texto = e.texto ? e.texto(momento) : QString();
-                if (!e.ajustaAoTexto)
-                    item.texto = Medidas::corta(e.fonte, item.texto, lugar.width() * larguraDeTela);
                 if (item.texto.isEmpty())
                     continue;
+                condensa(item);
                 break;
             case Elemento::Tipo::Memo:
                 memo(e, lugar, momento, itens);
@@ -153,6 +150,18 @@ private:
             }
             itens.append(std::move(item));
         }
+    }
+
+    // A text wider than its box drawn condensed into it; one drawn smaller keeps the
+    // baseline of its line.
+    static void condensa(Item &item)
+    {
+        const Medidas::Ajuste ajuste = Medidas::ajusta(item.fonte, item.texto, item.mm.width());
+        const double menor = ajuste.fonte.pontos / item.fonte.pontos;
+        if (menor < 1.0)
+            item.mm.setTop(item.mm.top() + Medidas::ascendente(item.fonte) * (1.0 - menor));
+        item.fonte = ajuste.fonte;
+        item.escala = ajuste.escala;
     }
 
     static void memo(const Elemento &e, const QRectF &lugar, const Momento &momento, QList<Item> &itens)
@@ -211,6 +220,24 @@ double Medidas::largura(const Fonte &fonte, const QString &texto)
 double Medidas::entrelinha(const Fonte &fonte)
 {
     return metricas(fonte).fm.lineSpacing() * mmPorPixel;
+}
+
+double Medidas::ascendente(const Fonte &fonte)
+{
+    return metricas(fonte).fm.ascent() * mmPorPixel;
+}
+
+Medidas::Ajuste Medidas::ajusta(const Fonte &fonte, const QString &texto, double largura)
+{
+    Ajuste ajuste{fonte, 1.0};
+    const double natural = Medidas::largura(fonte, texto);
+    if (natural <= largura + folga || largura <= 0)
+        return ajuste;
+    // Widths grow in step with the size and the scale (no hinting, no kerning).
+    const double falta = largura / natural;
+    ajuste.escala = std::max(falta, escalaMinima);
+    ajuste.fonte.pontos = fonte.pontos * falta / ajuste.escala;
+    return ajuste;
 }
 
 QString Medidas::corta(const Fonte &fonte, const QString &texto, double largura)
@@ -281,10 +308,8 @@ Elemento texto(const QString &nome, double esquerda, double topo, double largura
 Elemento rotulo(const QString &texto, double esquerda, double topo, double largura, double altura,
                 Fonte fonte, Alinhamento alinhamento)
 {
-    Elemento e = Relatorio::texto(texto, esquerda, topo, largura, altura, fonte, alinhamento,
-                                  [texto](const Momento &) { return texto; });
-    e.ajustaAoTexto = true;
-    return e;
+    return Relatorio::texto(texto, esquerda, topo, largura, altura, fonte, alinhamento,
+                            [texto](const Momento &) { return texto; });
 }
 
 Elemento retangulo(double esquerda, double topo, double largura, double altura)

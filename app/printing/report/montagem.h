@@ -16,8 +16,22 @@ Documento monta(const Modelo &modelo, int registros);
 class Medidas
 {
 public:
+    // A text wider than its box is narrowed into it, down to this horizontal scale; past
+    // it (a long name in a short box) it is also drawn smaller, so that it is never cut
+    // and never crosses the box's edge.
+    static constexpr double escalaMinima = 0.75;
+
+    // How a text is drawn in a box largura wide.
+    struct Ajuste
+    {
+        Fonte fonte;
+        double escala = 1.0;  // horizontal
+    };
+
     static double largura(const Fonte &fonte, const QString &texto);
     static double entrelinha(const Fonte &fonte);
+    static double ascendente(const Fonte &fonte);
+    static Ajuste ajusta(const Fonte &fonte, const QString &texto, double largura);
     // The leading characters of texto that fit in largura.
     static QString corta(const Fonte &fonte, const QString &texto, double largura);
     // The lines of texto broken at blanks to fit largura (a word wider than it is broken

@@ -18,10 +18,11 @@ struct Item
     Elemento::Tipo tipo = Elemento::Tipo::Texto;  // never Memo: a memo becomes its lines
     QString nome;
     QRectF mm;
-    Fonte fonte;
+    Fonte fonte;       // as drawn: smaller than the element's only when condensing needs it
+    double escala = 1.0;  // horizontal scale of a text condensed into its box
     Alinhamento alinhamento = Alinhamento::Esquerda;
     double espessura = 0.0;
-    QString texto;     // already cut to the width
+    QString texto;     // whole; for a memo, one of its lines
     QImage figura;
     QSizeF figuraMm;   // the picture's own size
 };

@@ -19,7 +19,10 @@ Previa::Previa(Documento documento, QWidget *parent)
     preparaImpressora(*impressora, m_documento);
     setWindowTitle(m_documento.nome);
     connect(this, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter *p) { desenha(m_documento, *p); });
+            [this](QPrinter *p) {
+                if (!imprime(m_documento, *p))
+                    Mensagem(falhaAoImprimir(*p), 1);
+            });
 
     m_salvarPdf = new QAction(QStringLiteral("Salvar PDF"), this);
     m_salvarPdf->setObjectName(QStringLiteral("acaoSalvarPdf"));
@@ -52,7 +55,7 @@ void Previa::SalvarPdf()
     if (!arquivo.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         arquivo += QStringLiteral(".pdf");
     if (!gravaPdf(m_documento, arquivo))
-        Mensagem(QStringLiteral("Não foi possível gravar o arquivo ") + arquivo + QStringLiteral("!"), 1);
+        Mensagem(falhaAoGravar(arquivo), 1);
 }
 
 } // namespace Relatorio

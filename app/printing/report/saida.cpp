@@ -3,8 +3,9 @@
 #include "desenho.h"
 #include "previa.h"
 
+#include "dialogs.h"
+
 #include <QApplication>
-#include <QPrintDialog>
 #include <QPrinter>
 
 namespace Relatorio {
@@ -24,27 +25,28 @@ void Saida::instala(Saida *saida)
     instalada = saida;
 }
 
-bool SaidaQt::envia(const Documento &documento, Dispositivo dispositivo)
+Resultado SaidaQt::envia(const Documento &documento, Dispositivo dispositivo)
 {
-    QWidget *janela = QApplication::activeWindow();
     if (dispositivo == Dispositivo::Tela) {
-        Previa previa(documento, janela);
+        Previa previa(documento, QApplication::activeWindow());
         previa.exec();
-        return true;
+        return {};
     }
     QPrinter impressora(QPrinter::HighResolution);
     preparaImpressora(impressora, documento);
-    QPrintDialog dialogo(&impressora, janela);
-    dialogo.setWindowTitle(QStringLiteral("Imprimir ") + documento.nome);
-    if (dialogo.exec() != QDialog::Accepted)
-        return false;
-    return desenha(documento, impressora);
+    if (!Dialogs::current().choosePrinter(impressora, QStringLiteral("Imprimir ") + documento.nome))
+        return {Resultado::Cancelado, {}};
+    if (!imprime(documento, impressora))
+        return {Resultado::Falhou, falhaAoImprimir(impressora)};
+    return {};
 }
 
-bool SaidaGravada::envia(const Documento &documento, Dispositivo dispositivo)
+Resultado SaidaGravada::envia(const Documento &documento, Dispositivo dispositivo)
 {
     envios.append({documento, dispositivo});
-    return !(dispositivo == Dispositivo::Impressora && cancelaImpressora);
+    if (dispositivo == Dispositivo::Impressora && cancelaImpressora)
+        return {Resultado::Cancelado, {}};
+    return {};
 }
 
 } // namespace Relatorio

@@ -11,23 +11,30 @@ namespace Relatorio {
 
 enum class Dispositivo { Tela, Impressora };
 
+// What became of a run sent out.
+struct Resultado
+{
+    enum Estado { Enviado, Cancelado, Falhou };  // Cancelado: the user gave up in the print dialog
+    Estado estado = Enviado;
+    QString falha;  // what happened and what to do, for the user, when it failed
+};
+
 class Saida
 {
 public:
     virtual ~Saida() = default;
-    // False when nothing was printed: the user cancelled the print dialog.
-    virtual bool envia(const Documento &documento, Dispositivo dispositivo) = 0;
+    virtual Resultado envia(const Documento &documento, Dispositivo dispositivo) = 0;
 
     static Saida &atual();
     // Takes no ownership; nullptr restores the Qt one.
     static void instala(Saida *saida);
 };
 
-// The preview dialog (modal) and the print dialog.
+// The preview dialog (modal), or the print dialog of the dialog seam and the printer.
 class SaidaQt : public Saida
 {
 public:
-    bool envia(const Documento &documento, Dispositivo dispositivo) override;
+    Resultado envia(const Documento &documento, Dispositivo dispositivo) override;
 };
 
 // Keeps what each run sent, for the tests.
@@ -39,7 +46,7 @@ public:
         Dispositivo dispositivo;
     };
 
-    bool envia(const Documento &documento, Dispositivo dispositivo) override;
+    Resultado envia(const Documento &documento, Dispositivo dispositivo) override;
 
     QList<Envio> envios;
     bool cancelaImpressora = false;  // the print dialog answered Cancelar

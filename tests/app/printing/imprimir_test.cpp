@@ -4,10 +4,13 @@
 #include "programtest.h"
 
 #include "dataset.h"
+#include "desenho.h"
 #include "fFunc.h"
 #include "fImprimir.h"
 #include "fTabelas.h"
 #include "layouts.h"
+#include "montagem.h"
+#include "pdflido.h"
 #include "previa.h"
 #include "recordingplatform.h"
 #include "saida.h"
@@ -25,6 +28,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -312,6 +316,52 @@ TEST_F(ImprimirTest, EmptySelectionGivesOneBlankPageForEveryReport)
         ASSERT_EQ(d.paginas.size(), 1) << r;
         EXPECT_TRUE(d.paginas[0].itens.isEmpty()) << r;
     }
+}
+
+// Month names and totals wider than the boxes the layouts give them print whole, condensed
+// into their boxes, on the laid-out pages and in the PDF as a reader finds it.
+TEST_F(ImprimirTest, LongMonthsAndAMillionPrintWholeInsideTheirBoxes)
+{
+    escritorio();
+    cliente("M01", "MILHÃO COMÉRCIO LTDA");
+    cobranca("M01", "Novembro", "2026", "000011", {{"VR_HONO", 1000000.0}});
+    cobranca("M01", "Dezembro", "2026", "000012", {{"VR_HONO", 999000.0}, {"VR_XEROXCO", 1000.0}});
+    abre();
+    clica(w("RadioGroupORDENACAO0"));
+    // The month boxes; how many times the PDF reads the million (fee, total, amount to pay,
+    // the sentence of the two-per-sheet receipt).
+    const struct { int relatorio; double largura; bool condensaMes; int milhoes; } casos[] = {
+        {0, 14.8, true, 3}, {1, 17.7, false, 5}, {2, 12.4, true, 5}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.relatorio);
+        const Documento d = F_Imprimir->Paginas(c.relatorio);
+        EXPECT_EQ(textosDe(d, "MES"), QStringList({"Novembro", "Dezembro"}));
+        EXPECT_EQ(textosDe(d, "VR_TOTAL"), QStringList({"1.000.000,00", "1.000.000,00"}));
+        for (const Item &mes : d.itens(QStringLiteral("MES"))) {
+            EXPECT_NEAR(mes.mm.width(), c.largura, 0.001);
+            EXPECT_EQ(mes.escala < 1.0, c.condensaMes) << mes.escala;
+            EXPECT_GE(mes.escala, Medidas::escalaMinima);
+        }
+        for (const Item &total : d.itens(QStringLiteral("VR_TOTAL"))) {
+            EXPECT_LT(total.escala, 1.0);
+            EXPECT_EQ(total.fonte.pontos, c.relatorio == 2 ? 8 : 10);  // narrowed, not made smaller
+        }
+
+        const QString arquivo = pasta.filePath(QStringLiteral("relatorio%1.pdf").arg(c.relatorio));
+        ASSERT_TRUE(gravaPdf(d, arquivo));
+        const QStringList erros = PdfLido::confere(d, arquivo);
+        EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+        QStringList lidas;
+        for (const PdfLido::Palavra &p : PdfLido::palavras(arquivo).value(0))
+            lidas.append(p.texto);
+        const QString texto = lidas.join(' ');
+        EXPECT_TRUE(texto.contains(QStringLiteral("Dezembro"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("Novembro"))) << texto.toStdString();
+        EXPECT_EQ(lidas.count(QStringLiteral("1.000.000,00")), c.milhoes) << texto.toStdString();
+    }
+    EXPECT_EQ(textosDe(F_Imprimir->Paginas(2), "TOT_TOTAL"), QStringList{"2.000.000,00"});
+    // A million is beyond the amount in words: the sentence says so, once for each receipt.
+    EXPECT_EQ(caixas().size(), 2);
 }
 
 // ---- the lists ----
@@ -644,6 +694,34 @@ TEST_F(ImprimirTest, ClosingClearsTheFilterModeAndRereadsEveryBillKeysActOnThePa
     EXPECT_EQ(query()->rowCount(), 2);
 }
 
+// "&Filtrar" and "&Fechar" share their letter: each Alt+F takes the focus to the next of
+// them, neither is pressed (nor the main menu opened) until Enter presses the one focused.
+TEST_F(ImprimirTest, AltLetterOfFiltrarAndFecharMovesTheFocusAndEnterPressesTheOneFocused)
+{
+    abre();
+    QSignalSpy filtrou(w<QPushButton>("ButFiltrar"), &QPushButton::clicked);
+    QSignalSpy fechou(w<QPushButton>("BitBtn4"), &QPushButton::clicked);
+    w("EditANORECIBO")->setFocus();
+    for (const char *proximo : {"ButFiltrar", "BitBtn4", "ButFiltrar"}) {
+        QTest::keyClick(foco(), Qt::Key_F, Qt::AltModifier);
+        EXPECT_EQ(foco(), w(proximo));
+    }
+    EXPECT_EQ(filtrou.count(), 0);
+    EXPECT_EQ(fechou.count(), 0);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(filtrou.count(), 1);
+    EXPECT_EQ(textos(), QStringList{"Necessário informar o Mês e o Ano para filtrar!"});
+    QTest::keyClick(foco(), Qt::Key_F, Qt::AltModifier);
+    QTest::keyClick(foco(), Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(fechou.count(), 0);
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(fechou.count(), 1);
+    processaExclusoes();
+    EXPECT_EQ(F_Imprimir, nullptr);
+}
+
 TEST_F(ImprimirTest, BillsChangedByAnotherUserShowTheirNewValuesThoughTheBillingTableHoldsTheOld)
 {
     cliente("A09", "UM");
@@ -679,6 +757,56 @@ TEST_F(ImprimirTest, ReceiptOfOneBillThroughTheEntryPointCreatesTheWindowWithout
     TF_Imprimir::Instancia()->ImprimeRecibos(true, Dispositivo::Tela);
     EXPECT_EQ(saida.envios.size(), 2);
     EXPECT_FALSE(saida.envios.last().documento.itens(QStringLiteral("ppMemoVR_EXTENSO")).isEmpty());
+}
+
+// Printing through the print dialog and the program's own printer: a printer that refuses
+// the report (here a file in a folder that does not exist) is told, a cancel is not, and
+// both keep the marks for the next try; a report printed clears them.
+TEST_F(ImprimirTest, PrintThatFailsIsToldACancelIsNotAndBothKeepTheMarks)
+{
+    escritorio();
+    cliente("A10", "CLIENTE IMPRESSO");
+    cobranca("A10", marco, "2024", "000010", {{"VR_HONO", 10.0}});
+    cobranca("A10", "Abril", "2024", "000011", {{"VR_HONO", 20.0}});
+    abre();
+    Saida::instala(nullptr);
+    clica(w("RadioGroupORDENACAO0"));
+    clicaLinha("DBGridCOBRANCA", 1);
+    auto &dialogos = ScriptedDialogs::instance();
+
+    const QString semPasta = pasta.filePath(QStringLiteral("nao/existe/recibos.pdf"));
+    dialogos.answerFile(semPasta);
+    clica(w("ButImprimirRECIBO"));
+    QList<ScriptedDialogs::Box> b = caixas();
+    ASSERT_EQ(b.size(), 2);
+    EXPECT_EQ(b[0].kind, ScriptedDialogs::Kind::Print);
+    EXPECT_EQ(b[0].title, "Imprimir Recibo de Honorários");
+    EXPECT_EQ(b[1].kind, ScriptedDialogs::Kind::Message);
+    EXPECT_EQ(b[1].icon, Dialogs::Icon::Error);
+    EXPECT_EQ(b[1].text, QStringLiteral("Não foi possível gravar o arquivo \"%1\" e nada foi gravado. Verifique se a "
+                                        "pasta existe e se você pode gravar nela, ou escolha outro local, e tente de novo.")
+                             .arg(semPasta));
+    EXPECT_EQ(F_Imprimir->Marcados(TF_Imprimir::Pipeline::Recibo), 1);
+
+    dialogos.answerFile(QString());  // Cancelar
+    clica(w("ButImprimirRECIBO"));
+    b = caixas();
+    ASSERT_EQ(b.size(), 1);
+    EXPECT_EQ(b[0].kind, ScriptedDialogs::Kind::Print);
+    EXPECT_EQ(F_Imprimir->Marcados(TF_Imprimir::Pipeline::Recibo), 1);
+
+    const QString arquivo = pasta.filePath(QStringLiteral("recibos.pdf"));
+    dialogos.answerFile(arquivo);
+    clica(w("ButImprimirRECIBO"));
+    b = caixas();
+    ASSERT_EQ(b.size(), 1);
+    EXPECT_EQ(b[0].kind, ScriptedDialogs::Kind::Print);
+    EXPECT_EQ(F_Imprimir->Marcados(TF_Imprimir::Pipeline::Recibo), 0);
+    QStringList lidas;
+    for (const PdfLido::Palavra &p : PdfLido::palavras(arquivo).value(0))
+        lidas.append(p.texto);
+    EXPECT_TRUE(lidas.contains(QStringLiteral("000011"))) << lidas.join(' ').toStdString();
+    EXPECT_FALSE(lidas.contains(QStringLiteral("000010")));
 }
 
 TEST_F(ImprimirTest, PreviewOpensMaximisedAtActualSizeAndSavesTheReceiptAsAPdfWithTheAmountInWords)

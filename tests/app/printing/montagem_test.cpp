@@ -1,11 +1,13 @@
-// The band engine: pages, columns, page header and summary placement, texts cut at their
-// width, memos wrapped in their box, and the drawing into a PDF read back as text.
+// The band engine: pages, columns, page header and summary placement, texts condensed into
+// their boxes, memos wrapped in their box, and the drawing into a PDF read back as text.
 #include "desenho.h"
 #include "montagem.h"
+#include "pdflido.h"
 
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace Relatorio;
@@ -95,7 +97,7 @@ TEST(Montagem, SummaryThatDoesNotFitGoesToANewPageAndNoRecordGivesOneBlankPage)
     EXPECT_TRUE(vazio.paginas[0].itens.isEmpty());
 }
 
-TEST(Montagem, TextsAreCutAtTheirWidthAndMemosWrapWithinTheirHeight)
+TEST(Montagem, MemosWrapWithinTheirHeightAndBreakAWordWiderThanTheirWidth)
 {
     const Fonte f{10, false};
     const QString longo = QStringLiteral("Uma frase bem comprida para caber em pouco espaço");
@@ -135,6 +137,86 @@ TEST(Montagem, TextsAreCutAtTheirWidthAndMemosWrapWithinTheirHeight)
     const QStringList partes = Medidas::quebra(f, QStringLiteral("WWWWWWWWWWWWWWWWWWWW"), 20);
     EXPECT_GT(partes.size(), 1);
     EXPECT_EQ(partes.join(QString()), "WWWWWWWWWWWWWWWWWWWW");
+}
+
+// A text wider than its box is narrowed into it, and past the floor of that also drawn
+// smaller on the same baseline; it is never cut and never crosses the box's edge, on the
+// laid-out page or in the PDF.
+TEST(Montagem, TextWiderThanItsBoxIsCondensedIntoItWhole)
+{
+    const struct Caso {
+        QString texto;
+        double largura;
+        Fonte fonte;
+        Alinhamento alinhamento;
+        bool estreita, menor;
+    } casos[] = {
+        {QStringLiteral("Maio"), 14.8, {10, false}, Alinhamento::Esquerda, false, false},
+        {QStringLiteral("Dezembro"), 14.8, {10, false}, Alinhamento::Esquerda, true, false},
+        {QStringLiteral("1.000.000,00"), 17.2, {10, true}, Alinhamento::Direita, true, false},
+        {QStringLiteral("Novembro"), 12.4, {8, false}, Alinhamento::Centro, true, false},
+        {QStringLiteral("ESCRITÓRIO CONTÁBIL WWW"), 20.0, {10, true}, Alinhamento::Direita, true, true},
+        {QStringLiteral("Uma observação comprida demais"), 25.0, {10, false}, Alinhamento::Esquerda, true, true},
+    };
+    Modelo m;
+    m.papel = QSizeF(100, 100);
+    m.margem = 0;
+    m.detalhe.altura = 80;
+    double y = 0;
+    for (const Caso &c : casos) {
+        m.detalhe.elementos.append(
+            texto(c.texto, 30, y, c.largura, 4.2, c.fonte, c.alinhamento, [t = c.texto](const Momento &) { return t; }));
+        y += 6;
+    }
+    const Documento d = monta(m, 1);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.texto.toStdString());
+        const QList<Item> itens = d.itens(c.texto);
+        ASSERT_EQ(itens.size(), 1);
+        const Item &i = itens[0];
+        const Elemento &e = *std::find_if(m.detalhe.elementos.cbegin(), m.detalhe.elementos.cend(),
+                                          [&c](const Elemento &el) { return el.nome == c.texto; });
+        EXPECT_EQ(i.texto, c.texto);
+        EXPECT_NEAR(i.mm.left(), e.mm.left(), 0.001);
+        EXPECT_NEAR(i.mm.width(), c.largura, 0.001);
+        EXPECT_NEAR(i.mm.bottom(), e.mm.bottom(), 0.001);
+        EXPECT_EQ(i.fonte.negrito, c.fonte.negrito);
+        // Drawn as wide as the font, the size and the scale make it.
+        const double natural = Medidas::largura(c.fonte, c.texto);
+        const double desenhada = natural * i.escala * i.fonte.pontos / c.fonte.pontos;
+        if (!c.estreita) {
+            EXPECT_EQ(i.escala, 1.0);
+            EXPECT_EQ(i.fonte, c.fonte);
+            EXPECT_NEAR(desenhada, natural, 0.001);
+            EXPECT_LE(natural, c.largura);
+            continue;
+        }
+        EXPECT_GT(natural, c.largura);
+        EXPECT_NEAR(desenhada, c.largura, 0.001);  // it fills its box, no more
+        if (c.menor) {
+            EXPECT_EQ(i.escala, Medidas::escalaMinima);
+            EXPECT_LT(i.fonte.pontos, c.fonte.pontos);
+            // Smaller on the same baseline.
+            EXPECT_NEAR(i.mm.top() + Medidas::ascendente(c.fonte) * i.fonte.pontos / c.fonte.pontos,
+                        e.mm.top() + Medidas::ascendente(c.fonte), 0.001);
+        } else {
+            EXPECT_LT(i.escala, 1.0);
+            EXPECT_GE(i.escala, Medidas::escalaMinima);
+            EXPECT_EQ(i.fonte, c.fonte);
+            EXPECT_EQ(i.mm.top(), e.mm.top());
+        }
+    }
+
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("condensado.pdf"));
+    ASSERT_TRUE(gravaPdf(d, arquivo));
+    const QStringList erros = PdfLido::confere(d, arquivo);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
+    QStringList lidas;
+    for (const PdfLido::Palavra &p : PdfLido::palavras(arquivo).value(0))
+        lidas.append(p.texto);
+    EXPECT_TRUE(lidas.contains(QStringLiteral("Dezembro"))) << lidas.join(' ').toStdString();
+    EXPECT_TRUE(lidas.contains(QStringLiteral("1.000.000,00"))) << lidas.join(' ').toStdString();
 }
 
 TEST(Montagem, PdfCarriesTheTextsOnPagesOfTheReportsPaper)
