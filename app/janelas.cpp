@@ -60,14 +60,9 @@ void RegistraJanelas(TF_Menu *menu)
     menu->registraAbridor(TF_Menu::Janela::Emissao, [menu] {
         // Made once and kept: it shows again what it showed when it was closed.
         CursorOcupado cursor;
-        if (!F_Emissao) {
+        if (!F_Emissao)
             new TF_Emissao(menu);
-            F_Emissao->adjustSize();
-            TF_Menu::CentraNaTela(F_Emissao);  // a dialog centred on the screen
-        }
-        F_Emissao->show();
-        F_Emissao->raise();
-        F_Emissao->activateWindow();
+        F_Emissao->Abre();
     });
     menu->registraAbridor(TF_Menu::Janela::Imprimir, [] {
         CursorOcupado cursor;

@@ -12,7 +12,6 @@
 #include "saidadecampo.h"
 #include "sodigitos.h"
 
-#include <QCloseEvent>
 #include <QDate>
 #include <QWindow>
 
@@ -23,18 +22,18 @@ const QString pagina = QStringLiteral("PAGINA");
 const QString formatoValor = QStringLiteral("#,###,##0.00");
 } // namespace
 
-TF_Emissao::TF_Emissao(QWidget *mainWindow) : QWidget(nullptr, Qt::Dialog), ui(new Ui::F_Emissao), m_menu(mainWindow)
+TF_Emissao::TF_Emissao(QWidget *mainWindow) : JanelaSeparada(nullptr), ui(new Ui::F_Emissao)
 {
     ui->setupUi(this);
     F_Emissao = this;
     // A window of its own beside the main window, which it disables: as its child it would
-    // be disabled with it.
+    // be disabled with it. The size of its form, fixed.
     setFixedSize(size());
-    if (m_menu) {
+    if (mainWindow) {
         winId();
-        m_menu->winId();
-        windowHandle()->setTransientParent(m_menu->windowHandle());
-        connect(m_menu, &QObject::destroyed, this, [this] { delete this; });
+        mainWindow->winId();
+        windowHandle()->setTransientParent(mainWindow->windowHandle());
+        connect(mainWindow, &QObject::destroyed, this, [this] { delete this; });
     }
 
     FormKeys::attach(this)->enterAsTab().cancelButton(ui->ButCancelar).helpContext(14).calculator();
@@ -59,37 +58,18 @@ TF_Emissao::~TF_Emissao()
 
 // ---- the window ----
 
-void TF_Emissao::showEvent(QShowEvent *event)
+void TF_Emissao::FormShow()
 {
     // No window's bill filter is in force while the whole month is worked on.
     m_emissaoAtiva = false;
     ModoFiltro.clear();
-    desabilitaMenu(true);
-    QWidget::showEvent(event);
 }
 
-void TF_Emissao::changeEvent(QEvent *event)
+bool TF_Emissao::FormClose()
 {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        desabilitaMenu(true);
-    QWidget::changeEvent(event);
-}
-
-void TF_Emissao::closeEvent(QCloseEvent *event)
-{
-    // A run under way ends by its stop request, not by closing the window under it.
-    if (m_emissaoAtiva) {
-        event->ignore();
-        return;
-    }
-    desabilitaMenu(false);
-    event->accept();  // hidden, kept with what it shows
-}
-
-void TF_Emissao::desabilitaMenu(bool desabilitado)
-{
-    if (m_menu)
-        m_menu->setEnabled(!desabilitado);
+    // A run under way ends by its stop request, not by closing the window under it; closed,
+    // the window is hidden and kept with what it shows.
+    return !m_emissaoAtiva;
 }
 
 bool TF_Emissao::eventFilter(QObject *watched, QEvent *event)

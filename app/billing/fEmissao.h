@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
-#include <QWidget>
+#include "janelaseparada.h"
 
 namespace Ui {
 class F_Emissao;
@@ -14,7 +14,7 @@ class F_Emissao;
 // disabled while it is open. An issuance writes each new bill on its own, with the next
 // receipt number and the test for an existing bill read from the database at the write;
 // between two clients the window takes the user's input, so that a run can be stopped.
-class TF_Emissao : public QWidget
+class TF_Emissao : public JanelaSeparada
 {
     Q_OBJECT
 
@@ -38,9 +38,8 @@ public slots:
     void ComboBoxMESExit();
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    void FormShow() override;
+    bool FormClose() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -53,12 +52,10 @@ private:
     QVariantMap parametros() const;
     // The bills read again after a run, the search view sharing their rows.
     static void releCobrancas();
-    void desabilitaMenu(bool desabilitado);
     void ocorrencia(const QString &linha);
     bool faltaMesOuAno(const QString &finalidade, int tipoMesIncorreto);
 
     Ui::F_Emissao *ui;
-    QWidget *m_menu;
     bool m_emissaoAtiva = false;
     int m_totalOcorrencias = 0;
     QString m_mes;           // of the run under way

@@ -13,8 +13,8 @@ JanelaSeparada::JanelaSeparada(QWidget *parent)
 
 void JanelaSeparada::Abre()
 {
-    // A dialog border: the window keeps the size its form asks for.
-    if (layout())
+    // A dialog border: the window keeps the size its form asks for, or the one it fixed.
+    if (layout() && minimumSize() != maximumSize())
         layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
     TF_Menu::CentraNaTela(this);

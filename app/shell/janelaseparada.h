@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-// A window of its own beside the main window (users, parameters, backup): created once and
+// A window of its own beside the main window (issuance, users, parameters, backup): created once and
 // kept, shown modeless and centred on the screen, with a dialog border. While it is active
 // the main window is disabled; closing it enables the main window again.
 class JanelaSeparada : public QWidget
