@@ -67,6 +67,43 @@ TF_Cobranca::TF_Cobranca(QWidget *parent) : RegisterForm(parent), ui(new Ui::F_C
     defineOrdenacao(ui->RadioGroupORDEM, {ordemChave, QStringLiteral("COD_CLI;ANO;NMES"),
                                           QStringLiteral("ANO;NMES;COD_CLI"), pagina});
 
+    LigaCampos();
+    AdicionaVerificacoes();
+    LigaFluxoDosCampos();
+
+    ui->ButImprimir->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    ui->ButClientes->setIcon(style()->standardIcon(QStyle::SP_DirIcon));
+    ui->ButHistoricos->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+    ui->ButDataPagamento->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
+    ui->ButValorPagamento->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+
+    connect(ui->ComboBoxRAZAOSOC, &ComboBoxLista::abrindo, this, &TF_Cobranca::ComboBoxRAZAOSOCDropDown);
+    connect(ui->ComboBoxRAZAOSOC, &QComboBox::activated, this, &TF_Cobranca::ComboBoxRAZAOSOCClick);
+    connect(ui->ButLocalizar, &QPushButton::clicked, this, &TF_Cobranca::LocalizaCobranca);
+    connect(ui->ButImprimir, &QToolButton::clicked, this, &TF_Cobranca::ButImprimirClick);
+    connect(ui->ButClientes, &QToolButton::clicked, this, &TF_Cobranca::ButClientesClick);
+    connect(ui->ButHistoricos, &QToolButton::clicked, this, &TF_Cobranca::ButHistoricosClick);
+    connect(ui->ButDataPagamento, &QToolButton::clicked, this, &TF_Cobranca::ButDataPagamentoClick);
+    connect(ui->ButValorPagamento, &QToolButton::clicked, this, &TF_Cobranca::ButValorPagamentoClick);
+    connect(ui->DBGrid1, &QTableView::clicked, this, &TF_Cobranca::DBGrid1CellClick);
+
+    defineNavegador({ui->DBNavegadorPrimeiro, ui->DBNavegadorAnterior, ui->DBNavegadorProximo,
+                     ui->DBNavegadorUltimo},
+                    [this] { IgualaEditCobranca(); });
+
+    // F2 searches from either page; Enter on the list goes back to the entry page.
+    teclas().onKey(Qt::Key_F2, [this] { LocalizaCobranca(); });
+    defineListagem(ui->PageControl1, ui->TabSheet1, ui->TabSheet2, [this] { IgualaEditCobranca(); })
+        .onKey(Qt::Key_F2, [this] { LocalizaCobranca(); });
+
+    // The bill filter of the receipt reads this window's key fields.
+    F_Tabelas->RegistraCamposCobranca([this] { return ui->EditCOD_CLI->text(); },
+                                      [this] { return ui->ComboBoxMES->currentText(); },
+                                      [this] { return ui->EditANO->text(); });
+}
+
+void TF_Cobranca::LigaCampos()
+{
     auto *campos = new FieldBinder(dataset(), this);
     const struct { QLineEdit *edit; const char *campo; } ligados[] = {
         {ui->DBEditEMISSAO, "EMISSAO"},       {ui->DBEditPAGINA, "PAGINA"},
@@ -96,13 +133,10 @@ TF_Cobranca::TF_Cobranca(QWidget *parent) : RegisterForm(parent), ui(new Ui::F_C
         connect(historicos[n], &ComboBoxLista::abrindo, this, [this, n] { CarregaHistoricos(n); });
         aoSairDe(codigosHistorico[n], [this, n] { DBEditHISTORICOExit(n); });
     }
+}
 
-    ui->ButImprimir->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
-    ui->ButClientes->setIcon(style()->standardIcon(QStyle::SP_DirIcon));
-    ui->ButHistoricos->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
-    ui->ButDataPagamento->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
-    ui->ButValorPagamento->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
-
+void TF_Cobranca::AdicionaVerificacoes()
+{
     // The save's checks, in their order.
     adicionaVerificacao([this] { return ui->EditCOD_CLI->text().isEmpty(); },
                         QStringLiteral("Necessário informar o Código do Cliente!"), ui->EditCOD_CLI);
@@ -124,7 +158,10 @@ TF_Cobranca::TF_Cobranca(QWidget *parent) : RegisterForm(parent), ui(new Ui::F_C
                         });
     adicionaVerificacao([this] { return dataset()->fieldValue(pagina).toString().isEmpty(); },
                         QStringLiteral("Necessário informar o Número de Página!"), ui->DBEditPAGINA);
+}
 
+void TF_Cobranca::LigaFluxoDosCampos()
+{
     aoSairDe(ui->EditCOD_CLI, [this] { EditCOD_CLIExit(); });
     aoEntrarEm(ui->ComboBoxMES, [this] { ComboBoxMESEnter(); });
     aoSairDe(ui->ComboBoxMES, [this] { ComboBoxMESExit(); });
@@ -132,37 +169,6 @@ TF_Cobranca::TF_Cobranca(QWidget *parent) : RegisterForm(parent), ui(new Ui::F_C
     aoEntrarEm(ui->DBEditPAGINA, [this] { DBEditPAGINAEnter(); });
     aoSairDe(ui->DBEditPAGINA, [this] { DBEditPAGINAExit(); });
     aoEntrarEm(ui->DBEditVR_HONO, [this] { DBEditVR_HONOEnter(); });
-
-    connect(ui->ComboBoxRAZAOSOC, &ComboBoxLista::abrindo, this, &TF_Cobranca::ComboBoxRAZAOSOCDropDown);
-    connect(ui->ComboBoxRAZAOSOC, &QComboBox::activated, this, &TF_Cobranca::ComboBoxRAZAOSOCClick);
-    connect(ui->ButLocalizar, &QPushButton::clicked, this, &TF_Cobranca::LocalizaCobranca);
-    connect(ui->ButImprimir, &QToolButton::clicked, this, &TF_Cobranca::ButImprimirClick);
-    connect(ui->ButClientes, &QToolButton::clicked, this, &TF_Cobranca::ButClientesClick);
-    connect(ui->ButHistoricos, &QToolButton::clicked, this, &TF_Cobranca::ButHistoricosClick);
-    connect(ui->ButDataPagamento, &QToolButton::clicked, this, &TF_Cobranca::ButDataPagamentoClick);
-    connect(ui->ButValorPagamento, &QToolButton::clicked, this, &TF_Cobranca::ButValorPagamentoClick);
-    connect(ui->DBGrid1, &QTableView::clicked, this, &TF_Cobranca::DBGrid1CellClick);
-
-    defineNavegador({ui->DBNavegadorPrimeiro, ui->DBNavegadorAnterior, ui->DBNavegadorProximo,
-                     ui->DBNavegadorUltimo},
-                    [this] { IgualaEditCobranca(); });
-
-    // F2 searches from either page; Enter on the list goes back to the entry page.
-    teclas().onKey(Qt::Key_F2, [this] { LocalizaCobranca(); });
-    FormKeys &listagem = *FormKeys::attach(ui->TabSheet2);
-    listagem.cancelButton(ui->ButCancelar).helpContext(13).calculator();
-    listagem.onKey(Qt::Key_F2, [this] { LocalizaCobranca(); });
-    for (const int enter : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
-        listagem.onKey(enter, [this] {
-            ui->PageControl1->setCurrentWidget(ui->TabSheet1);
-            IgualaEditCobranca();
-        });
-    }
-
-    // The bill filter of the receipt reads this window's key fields.
-    F_Tabelas->RegistraCamposCobranca([this] { return ui->EditCOD_CLI->text(); },
-                                      [this] { return ui->ComboBoxMES->currentText(); },
-                                      [this] { return ui->EditANO->text(); });
 }
 
 TF_Cobranca::~TF_Cobranca()

@@ -39,6 +39,27 @@ TF_Clientes::TF_Clientes(QWidget *parent) : RegisterForm(parent), ui(new Ui::F_C
     configura(partes);
     defineOrdenacao(ui->RadioGroupORDEM, {codigo, QStringLiteral("RAZAOSOC")});
 
+    LigaCampos();
+    LigaValorHonorario();
+    AdicionaVerificacoes();
+    aoSairDe(ui->EditCODIGO, [this] { EditCODIGOExit(); });
+    aoSairDe(ui->DBEditCGC, [this] { DBEditCGCExit(); });
+    aoSairDe(ui->DBEditALUGUEL, [this] { DBEditALUGUELExit(); });
+
+    connect(ui->ButLocalizar, &QPushButton::clicked, this, &TF_Clientes::ButLocalizarClick);
+    connect(ui->ButValores, &QToolButton::clicked, this, &TF_Clientes::ButValoresClick);
+    connect(ui->PageControl1, &QTabWidget::currentChanged, this, &TF_Clientes::PageControl1Change);
+    connect(ui->DBGrid1, &QTableView::clicked, this, &TF_Clientes::DBGrid1CellClick);
+
+    defineNavegador({ui->DBNavegadorPrimeiro, ui->DBNavegadorAnterior, ui->DBNavegadorProximo,
+                     ui->DBNavegadorUltimo},
+                    [this] { IgualaEditClientes(); });
+
+    defineListagem(ui->PageControl1, ui->TabSheet1, ui->TabSheet2, [this] { IgualaEditClientes(); });
+}
+
+void TF_Clientes::LigaCampos()
+{
     // Every field but the code edits the current record directly.
     auto *campos = new FieldBinder(dataset(), this);
     campos->bind(ui->DBEditRAZAOSOC, QStringLiteral("RAZAOSOC"));
@@ -55,7 +76,10 @@ TF_Clientes::TF_Clientes(QWidget *parent) : RegisterForm(parent), ui(new Ui::F_C
     ui->EditCODIGO->setValidator(new Maiusculas(ui->EditCODIGO));
     ui->DBEditRAZAOSOC->setValidator(new Maiusculas(ui->DBEditRAZAOSOC));
     ui->DBEditCIDADE->setValidator(new Maiusculas(ui->DBEditCIDADE));
+}
 
+void TF_Clientes::LigaValorHonorario()
+{
     // The fee chosen by its value: the list of every fee value, keyed by its code.
     Dataset *valores = F_Tabelas->TbValores;
     ui->DBLookupComboBoxALUGUEL->setModel(valores);
@@ -75,7 +99,10 @@ TF_Clientes::TF_Clientes(QWidget *parent) : RegisterForm(parent), ui(new Ui::F_C
             MostraValorHonorario();
     });
     MostraValorHonorario();
+}
 
+void TF_Clientes::AdicionaVerificacoes()
+{
     adicionaVerificacao([this] { return ui->EditCODIGO->text().isEmpty(); },
                         QStringLiteral("Necessário informar o Código do Cliente!"), ui->EditCODIGO);
     adicionaVerificacao([this] { return dataset()->fieldValue(QStringLiteral("RAZAOSOC")).toString().isEmpty(); },
@@ -88,29 +115,6 @@ TF_Clientes::TF_Clientes(QWidget *parent) : RegisterForm(parent), ui(new Ui::F_C
         },
         QStringLiteral("Valor de Honorário inexistente na tabela! Consulte-a."),
         ui->DBLookupComboBoxALUGUEL);
-
-    aoSairDe(ui->EditCODIGO, [this] { EditCODIGOExit(); });
-    aoSairDe(ui->DBEditCGC, [this] { DBEditCGCExit(); });
-    aoSairDe(ui->DBEditALUGUEL, [this] { DBEditALUGUELExit(); });
-
-    connect(ui->ButLocalizar, &QPushButton::clicked, this, &TF_Clientes::ButLocalizarClick);
-    connect(ui->ButValores, &QToolButton::clicked, this, &TF_Clientes::ButValoresClick);
-    connect(ui->PageControl1, &QTabWidget::currentChanged, this, &TF_Clientes::PageControl1Change);
-    connect(ui->DBGrid1, &QTableView::clicked, this, &TF_Clientes::DBGrid1CellClick);
-
-    defineNavegador({ui->DBNavegadorPrimeiro, ui->DBNavegadorAnterior, ui->DBNavegadorProximo,
-                     ui->DBNavegadorUltimo},
-                    [this] { IgualaEditClientes(); });
-
-    // Enter on the list goes back to the register page with the chosen client.
-    FormKeys &listagem = *FormKeys::attach(ui->TabSheet2);
-    listagem.cancelButton(ui->ButCancelar).helpContext(10).calculator();
-    for (const int enter : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
-        listagem.onKey(enter, [this] {
-            ui->PageControl1->setCurrentWidget(ui->TabSheet1);
-            IgualaEditClientes();
-        });
-    }
 }
 
 TF_Clientes::~TF_Clientes()

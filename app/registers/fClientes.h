@@ -44,6 +44,11 @@ protected:
 
 private:
     // The fee list shows the value of the client's fee code, whatever moved either dataset.
+    // The constructor's parts: the fields bound to the record, the fee chosen by its value,
+    // the save's checks in their order.
+    void LigaCampos();
+    void LigaValorHonorario();
+    void AdicionaVerificacoes();
     void MostraValorHonorario();
     // The fee code filled with zeros to its width, as leaving its field does.
     void CompletaCodigoHonorario();

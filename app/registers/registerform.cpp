@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTableView>
 
 RegisterForm::RegisterForm(QWidget *parent) : QWidget(parent)
@@ -127,6 +128,22 @@ void RegisterForm::defineOrdenacao(QGroupBox *seletor, const QStringList &campos
     m_camposOrdenacao = campos;
     m_partes.dependentes.append(seletor);
     connect(m_ordenacao, &QButtonGroup::idClicked, this, &RegisterForm::RadioGroupORDEMClick);
+}
+
+FormKeys &RegisterForm::defineListagem(QTabWidget *paginas, QWidget *cadastro, QWidget *listagem,
+                                       std::function<void()> mostra)
+{
+    FormKeys &teclasDaLista = *FormKeys::attach(listagem);
+    teclasDaLista.cancelButton(m_partes.cancelar).calculator();
+    if (m_partes.contextoAjuda >= 0)
+        teclasDaLista.helpContext(m_partes.contextoAjuda);
+    for (const int enter : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+        teclasDaLista.onKey(enter, [paginas, cadastro, mostra] {
+            paginas->setCurrentWidget(cadastro);
+            mostra();
+        });
+    }
+    return teclasDaLista;
 }
 
 int RegisterForm::ordenacao() const

@@ -18,6 +18,7 @@ class QAbstractButton;
 class QButtonGroup;
 class QGroupBox;
 class QLineEdit;
+class QTabWidget;
 class QTableView;
 class SaidaDeCampo;
 
@@ -117,6 +118,11 @@ protected:
     // The record navigator: its four buttons move to the first, prior, next and last record,
     // then depois shows the record reached.
     void defineNavegador(const std::array<QAbstractButton *, 4> &botoes, std::function<void()> depois);
+    // The list page beside the entry page: on it Esc, F1 and F5 act as on the window, and
+    // Enter goes back to the entry page, where mostra shows the record chosen. Returns the
+    // page's keys, for the window to add its own.
+    FormKeys &defineListagem(QTabWidget *paginas, QWidget *cadastro, QWidget *listagem,
+                             std::function<void()> mostra);
     int ordenacao() const;
     // Selects an item and orders by it, keeping the current record.
     void MarcaOrdenacao(int item);
