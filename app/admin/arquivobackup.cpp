@@ -10,6 +10,7 @@
 #include <QScopeGuard>
 #include <QSysInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>

@@ -151,7 +151,7 @@ namespace {
 
 // The other process (tests/app/admin/backupfilho.cpp), beside this test program, started
 // with the lock files of its engine in a folder of its own under pasta: an engine killed
-// halfway may leave shared memory that no other test should meet. Its database is a copy,
+// halfway leaves them behind, and no other test should meet them. Its database is a copy,
 // which no other engine opens.
 void iniciaFilho(QProcess *filho, const QTemporaryDir &pasta, const QStringList &args,
                  QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment())
