@@ -93,7 +93,7 @@ private:
                     registra(QStringLiteral("sem botão ") + partes[1]);
             }
             const QString fim = qEnvironmentVariable("ZORV_SONDA_FIM");
-            if (fim == janela->objectName() || fim == classe) {
+            if (!fim.isEmpty() && (fim == janela->objectName() || fim == classe)) {
                 const int espera = qEnvironmentVariableIntValue("ZORV_SONDA_ESPERA");
                 QTimer::singleShot(espera, [] { termina(QStringLiteral("fim"), 0); });
             }
