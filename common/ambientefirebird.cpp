@@ -1,11 +1,23 @@
 #include "ambientefirebird.h"
 
+#include "direitosarquivo.h"
+
 #include <QDir>
 #include <QFile>
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <clocale>
+#include <langinfo.h>
+#include <sys/stat.h>
+
 namespace {
+
+// A folder there already, or made as the office's (2770).
+bool PastaPronta(const QString &pasta)
+{
+    return QFileInfo(pasta).isDir() || DireitosArquivo::criaPastaDoGrupo(pasta);
+}
 
 const QByteArray configuracao = "# Written by the programs: the embedded engine shares its files\n"
                                 "# with the other programs of this computer.\n"
@@ -21,14 +33,14 @@ bool EscreveConfiguracao(const QString &pasta)
         return true;
     atual.close();
     QFile novo(arquivo);
-    return QDir().mkpath(pasta) && novo.open(QIODevice::WriteOnly | QIODevice::Truncate)
+    return PastaPronta(pasta) && novo.open(QIODevice::WriteOnly | QIODevice::Truncate)
         && novo.write(configuracao) == configuracao.size() && novo.flush();
 }
 
 // A copy of the files of a folder, renewed when the installed ones change.
 bool CopiaPasta(const QString &origem, const QString &destino)
 {
-    if (!QDir().mkpath(destino))
+    if (!PastaPronta(destino))
         return false;
     const QFileInfoList arquivos = QDir(origem).entryInfoList(QDir::Files);
     for (const QFileInfo &arquivo : arquivos) {
@@ -37,7 +49,10 @@ bool CopiaPasta(const QString &origem, const QString &destino)
             && copia.lastModified() >= arquivo.lastModified())
             continue;
         QFile::remove(copia.filePath());
-        if (!QFile::copy(arquivo.filePath(), copia.filePath()))
+        // The copy takes the installed file's rights (0644): the group may renew it too.
+        if (!QFile::copy(arquivo.filePath(), copia.filePath())
+            || !QFile::setPermissions(copia.filePath(), QFile::ReadOwner | QFile::WriteOwner
+                                                            | QFile::ReadGroup | QFile::WriteGroup))
             return false;
     }
     return true;
@@ -48,7 +63,7 @@ bool CopiaPasta(const QString &origem, const QString &destino)
 // copied: the engine does not load them through a link.
 bool EspelhaInstalacao(const QString &pasta, const QString &instalacao)
 {
-    if (!QFileInfo(instalacao + QStringLiteral("/intl")).isDir() || !QDir().mkpath(pasta))
+    if (!QFileInfo(instalacao + QStringLiteral("/intl")).isDir() || !PastaPronta(pasta))
         return false;
     const QFileInfoList itens = QDir(instalacao).entryInfoList(
         QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
@@ -78,9 +93,20 @@ QString PastaDeTravasFirebird(const QString &programDirectory)
 
 void PreparaAmbienteFirebird(const QString &programDirectory)
 {
+    // Qt names files in UTF-8 whatever the locale. The embedded engine turns the UTF-8 names
+    // it is given into the locale's character set before it opens a file, and fixes that
+    // character set at its first use: without a UTF-8 locale (LANG unset, as in a new
+    // user's login shell: ASCII) every accented folder or file name would fail.
+    if (qstrcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+
+    // The folders and files made here are shared by every user of the programs: the
+    // group's to read and write, whoever makes them first.
+    const mode_t mascara = ::umask(007);
     if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {
         const QString travas = PastaDeTravasFirebird(programDirectory);
-        QDir().mkpath(travas);
+        PastaPronta(travas);
+        DireitosArquivo::compartilhaComOGrupo(travas);
         qputenv("FIREBIRD_LOCK", QFile::encodeName(travas));
     }
     if (qEnvironmentVariableIsEmpty("FIREBIRD")) {
@@ -91,4 +117,5 @@ void PreparaAmbienteFirebird(const QString &programDirectory)
             && EscreveConfiguracao(pasta))
             qputenv("FIREBIRD", QFile::encodeName(QFileInfo(pasta).canonicalFilePath()));
     }
+    ::umask(mascara);
 }

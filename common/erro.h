@@ -18,3 +18,10 @@ public:
 private:
     QString m_message;
 };
+
+// A failure told to the user: what happened and what to do, then, on a line of its own, the
+// text of the engine or the system that reported it.
+inline QString ComDetalhe(const QString &texto, const QString &detalhe)
+{
+    return texto + QStringLiteral("\n\nDetalhe: ") + detalhe;
+}

@@ -1,9 +1,11 @@
 #include "fBackup.h"
 #include "ui_fBackup.h"
 
+#include "arquivobackup.h"
 #include "connectionsettings.h"
 #include "dataset.h"
 #include "dialogs.h"
+#include "direitosarquivo.h"
 #include "fFunc.h"
 #include "fTabelas.h"
 #include "firebirderror.h"
@@ -15,6 +17,100 @@
 #include <QFileInfo>
 
 TF_Backup *F_Backup = nullptr;
+
+namespace {
+
+enum class Servico { Backup, Restauracao };
+
+// What went wrong and what to do, in the user's words, with the engine's text below it.
+// local is where the backup goes (its folder) or the backup file restored.
+QString ExplicaFalha(Servico servico, const FirebirdTarget &alvo, const QString &local,
+                     const FirebirdError &erro)
+{
+    using Cause = FirebirdError::Cause;
+    const bool backup = servico == Servico::Backup;
+    const QString noServidor = alvo.isEmbedded() ? QString()
+                                                 : QStringLiteral(" no computador do servidor");
+    const QString nativo = QDir::toNativeSeparators(local);
+    QString texto;
+    switch (erro.cause()) {
+    case Cause::NoAnswer:
+        texto = QStringLiteral("O servidor %1 aceitou a conexão na porta %2, mas não respondeu em "
+                               "%3 segundos. Verifique se o host e a porta são os do servidor "
+                               "Firebird e se ele está funcionando.")
+                    .arg(alvo.host)
+                    .arg(alvo.port)
+                    .arg(FirebirdTarget::connectTimeout());
+        break;
+    case Cause::Unreachable:
+        texto = QStringLiteral("Não foi possível conectar ao servidor %1 na porta %2. Verifique o "
+                               "host e a porta e se o servidor Firebird está funcionando nesse "
+                               "computador.")
+                    .arg(alvo.host)
+                    .arg(alvo.port);
+        break;
+    case Cause::Refused:
+        texto = QStringLiteral("O servidor %1 não aceitou o usuário %2 com a senha informada. "
+                               "Verifique o usuário e a senha.")
+                    .arg(alvo.host, alvo.user);
+        break;
+    case Cause::BackupFile:
+        if (!backup)
+            texto = QStringLiteral("O arquivo de backup %1 não pôde ser aberto. Verifique se ele "
+                                   "existe%2 e se pode ser lido.")
+                        .arg(nativo, noServidor);
+        else if (alvo.isEmbedded())
+            texto = QStringLiteral("Não foi possível criar o arquivo de backup no diretório %1. "
+                                   "Verifique se você tem permissão para gravar nesse diretório.")
+                        .arg(nativo);
+        else
+            texto = QStringLiteral("O servidor Firebird não conseguiu criar o arquivo de backup "
+                                   "no diretório %1. Verifique se esse diretório existe no "
+                                   "computador do servidor e se o usuário com que o servidor "
+                                   "Firebird funciona tem permissão para gravar nele.")
+                        .arg(nativo);
+        break;
+    case Cause::NoDatabase:
+        texto = (backup ? QStringLiteral("A base de dados %1 não pôde ser aberta. Verifique o "
+                                         "diretório e o nome da base de dados%2.")
+                        : QStringLiteral("A base de dados %1 não pôde ser criada. Verifique se o "
+                                         "diretório existe%2 e se pode ser gravado."))
+                    .arg(QDir::toNativeSeparators(alvo.database), noServidor);
+        break;
+    case Cause::Exists:
+        texto = QStringLiteral("A base de dados %1 já existe e não será substituída: a "
+                               "restauração cria sempre uma base de dados nova. Informe o nome "
+                               "de uma base de dados que ainda não exista.")
+                    .arg(QDir::toNativeSeparators(alvo.database));
+        break;
+    case Cause::NotBackup:
+        texto = QStringLiteral("O arquivo %1 não é um backup completo de uma base de dados "
+                               "Firebird. Escolha outro arquivo de backup.")
+                    .arg(nativo);
+        break;
+    case Cause::Interrupted:
+        texto = backup ? QStringLiteral("O backup foi interrompido antes do fim e nenhum arquivo "
+                                        "de backup foi gravado. Verifique se há espaço livre no "
+                                        "disco e se a base de dados continua disponível, e execute "
+                                        "o backup novamente.")
+                       : QStringLiteral("A restauração foi interrompida antes do fim e a base de "
+                                        "dados %1 pode ter ficado incompleta: não a use. Verifique "
+                                        "se há espaço livre no disco e restaure o backup em uma "
+                                        "base de dados nova.")
+                             .arg(QDir::toNativeSeparators(alvo.database));
+        break;
+    default:
+        texto = backup ? QStringLiteral("O backup não foi concluído e nenhum arquivo de backup foi "
+                                        "gravado. Verifique os dados da conexão e o detalhe "
+                                        "abaixo.")
+                       : QStringLiteral("A restauração não foi concluída. Verifique os dados da "
+                                        "conexão e o detalhe abaixo.");
+        break;
+    }
+    return ComDetalhe(texto, erro.message());
+}
+
+} // namespace
 
 TF_Backup::TF_Backup(QWidget *parent) : JanelaSeparada(parent), ui(new Ui::F_Backup)
 {
@@ -77,10 +173,13 @@ void TF_Backup::FormShow()
     ui->EdtDatabase->setText(conexao.database);
     ui->EdtHost->setText(conexao.server);
     const QVariant pasta = F_Tabelas->TbParametros->fieldValue(QStringLiteral("K_DIR_BACKUP"));
+    // Beside the settings file where it really lies: the program's folder, or, when the
+    // file there links to the office's shared folder (an installed system, whose program
+    // folder nobody may write), that folder.
+    const QString onde = QFileInfo(DireitosArquivo::destinoFinal(Programa::arquivoIni())).path();
     ui->EdtLocal->setText(pasta.isNull()
                               ? ConnectionSettings::joinDatabasePath(
-                                  QDir::toNativeSeparators(Programa::diretorio()),
-                                  QStringLiteral("backup"))
+                                  QDir::toNativeSeparators(onde), QStringLiteral("backup"))
                               : pasta.toString());
 }
 
@@ -126,17 +225,28 @@ void TF_Backup::BtnBckClick()
     // Tested where the program runs; the server writes the file on its own machine.
     const QString pasta = ui->EdtLocal->text();
     if (pasta.isEmpty() || !QFileInfo(pasta).isDir()) {
+        // The office's: its owner and group only, and what is written there keeps its group.
+        QString motivo;
         if (Confirma(QStringLiteral("Diretório inexistente! Deseja criá-lo?"), 1)
-            && (pasta.isEmpty() || !QDir().mkdir(pasta)))
-            Mensagem(QStringLiteral("Não foi possível criar o diretório \"%1\"!").arg(pasta), 1);
+            && !DireitosArquivo::criaPastaDoGrupo(pasta, &motivo))
+            Mensagem(ComDetalhe(QStringLiteral("Não foi possível criar o diretório \"%1\"! "
+                                               "Verifique se o diretório acima dele existe e se "
+                                               "você tem permissão para gravar nele.")
+                                    .arg(pasta),
+                                motivo),
+                     1);
         return;
     }
     FirebirdTarget alvo;
     if (!AlvoDosCampos(&alvo))
         return;
     const QString arquivo = NomeDoBackup(pasta, QDateTime::currentDateTime());
-    Executa([alvo, arquivo](const FirebirdServices::LineCallback &linha) {
-        FirebirdServices::backup(alvo, arquivo, linha);
+    Executa([alvo, pasta, arquivo](const FirebirdServices::LineCallback &linha) {
+        try {
+            ArquivoBackup::grava(alvo, arquivo, linha);
+        } catch (const FirebirdError &erro) {
+            throw Erro(ExplicaFalha(Servico::Backup, alvo, pasta, erro));
+        }
     }, QStringLiteral("Backup concluído com sucesso!"));
 }
 
@@ -167,7 +277,11 @@ void TF_Backup::ButRestoreClick()
         return;
     const QString arquivo = ui->EditRestore->text();
     Executa([alvo, arquivo](const FirebirdServices::LineCallback &linha) {
-        FirebirdServices::restore(alvo, arquivo, linha);
+        try {
+            FirebirdServices::restore(alvo, arquivo, linha);
+        } catch (const FirebirdError &erro) {
+            throw Erro(ExplicaFalha(Servico::Restauracao, alvo, arquivo, erro));
+        }
     }, QStringLiteral("Restauração do backup concluída com sucesso!"));
 }
 

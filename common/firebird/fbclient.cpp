@@ -26,6 +26,43 @@ QString describe(Firebird::IStatus *status)
     return QString::fromUtf8(buffer, qMin<unsigned>(length, sizeof buffer)).trimmed();
 }
 
+QList<std::pair<intptr_t, QString>> errorCodes(Firebird::IStatus *status)
+{
+    QList<std::pair<intptr_t, QString>> codes;
+    for (const intptr_t *p = status->getErrors(); *p != isc_arg_end;) {
+        switch (*p) {
+        case isc_arg_gds:
+            codes.append({p[1], QString()});
+            p += 2;
+            break;
+        case isc_arg_string:
+            if (!codes.isEmpty() && codes.last().second.isNull())
+                codes.last().second = QString::fromUtf8(reinterpret_cast<const char *>(p[1]));
+            p += 2;
+            break;
+        case isc_arg_cstring:
+            p += 3;
+            break;
+        default:
+            p += 2;
+            break;
+        }
+    }
+    return codes;
+}
+
+bool noAnswer(const QList<std::pair<intptr_t, QString>> &codes, const FirebirdTarget &target,
+              qint64 elapsedMs)
+{
+    if (target.isEmbedded() || elapsedMs < FirebirdTarget::connectTimeout() * 1000 - 500)
+        return false;
+    for (const auto &[code, argument] : codes) {
+        if (code == isc_connect_reject || code == isc_network_error)
+            return true;
+    }
+    return false;
+}
+
 void throwError(Firebird::IStatus *status)
 {
     throw FirebirdError(describe(status));

@@ -31,54 +31,26 @@ void addCredentials(ParameterBlock &dpb, const FirebirdTarget &target)
         dpb.number(isc_dpb_connect_timeout, FirebirdTarget::connectTimeout());
 }
 
-// The error codes of a failed status, each with the first text argument that follows it.
-QList<std::pair<intptr_t, QString>> errorCodes(Firebird::IStatus *status)
-{
-    QList<std::pair<intptr_t, QString>> codes;
-    for (const intptr_t *p = status->getErrors(); *p != isc_arg_end;) {
-        switch (*p) {
-        case isc_arg_gds:
-            codes.append({p[1], QString()});
-            p += 2;
-            break;
-        case isc_arg_string:
-            if (!codes.isEmpty() && codes.last().second.isNull())
-                codes.last().second = QString::fromUtf8(reinterpret_cast<const char *>(p[1]));
-            p += 2;
-            break;
-        case isc_arg_cstring:
-            p += 3;
-            break;
-        default:
-            p += 2;
-            break;
-        }
-    }
-    return codes;
-}
-
 // The failure of an attach, create or drop, with its cause where the user can act on it.
 FirebirdError describeFailure(Firebird::IStatus *status, const FirebirdTarget &target,
                               qint64 elapsedMs)
 {
     using Cause = FirebirdError::Cause;
+    const auto codes = FbClient::errorCodes(status);
     bool inUse = false;
     bool notDatabase = false;
-    bool noAnswer = false;
-    for (const auto &[code, argument] : errorCodes(status)) {
+    for (const auto &[code, argument] : codes) {
         inUse = inUse || code == isc_already_opened || code == isc_obj_in_use;
         // A file too short to hold a database header fails its first read.
         notDatabase = notDatabase || code == isc_bad_db_format
             || (code == isc_io_error && argument == QLatin1String("read"));
-        noAnswer = noAnswer || code == isc_connect_reject || code == isc_network_error;
     }
     if (inUse)
         return FirebirdError(QStringLiteral("A base de dados %1 está aberta por outro programa "
                                             "e não pode ser usada agora.")
                                  .arg(target.database),
                              Cause::InUse);
-    if (noAnswer && !target.isEmbedded()
-        && elapsedMs >= FirebirdTarget::connectTimeout() * 1000 - 500)
+    if (FbClient::noAnswer(codes, target, elapsedMs))
         return FirebirdError(QStringLiteral("O servidor %1 não respondeu em %2 segundos.")
                                  .arg(target.host)
                                  .arg(FirebirdTarget::connectTimeout()),

@@ -7,13 +7,20 @@
 class FirebirdError : public Erro
 {
 public:
-    // What the engine said about a database it could not open or drop.
+    // What the engine said, where the user can act on it.
     enum class Cause {
         Other,
         NoAnswer,     // the server took the connection but did not answer in time
         InUse,        // another program holds the database
         NotDatabase,  // the file is not a database at all
         Conflict,     // another transaction's lock held the row (update conflict, deadlock)
+        Unreachable,  // no server at that host and port, or no such host
+        Refused,      // the server refused the user name or the password
+        NoDatabase,   // the database named could not be opened or created
+        BackupFile,   // the backup file could not be opened or created
+        Exists,       // a restore onto a database that is already there
+        NotBackup,    // the file is no backup, or only part of one
+        Interrupted,  // cut short: the database shut down, or the writing failed
     };
 
     explicit FirebirdError(const QString &message, Cause cause = Cause::Other)

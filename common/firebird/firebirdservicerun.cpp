@@ -25,7 +25,7 @@ bool FirebirdServiceRun::start(Service service)
     m_thread = QThread::create([this, service = std::move(service)] {
         try {
             service([this](const QString &text) { emit line(text); });
-        } catch (const FirebirdError &error) {
+        } catch (const Erro &error) {
             m_failed = true;
             m_failure = error.message();
         } catch (const std::exception &error) {

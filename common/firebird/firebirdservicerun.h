@@ -31,7 +31,7 @@ public:
 signals:
     void line(const QString &text);
     void succeeded();
-    // The server's (or the client's) own message.
+    // The message of the Erro (a FirebirdError among them) that the service threw.
     void failed(const QString &message);
 
 private:

@@ -1,7 +1,10 @@
 #include "firebirdservices.h"
 
 #include "fbclient.h"
+#include "firebirderror.h"
 
+#include <QElapsedTimer>
+#include <algorithm>
 #include <array>
 
 using FbClient::Owned;
@@ -10,13 +13,48 @@ using FbClient::Status;
 
 namespace {
 
+// The failure of a service, its cause told apart where the user can act on it; the message
+// is the engine's own text.
+FirebirdError serviceFailure(Firebird::IStatus *status, const FirebirdTarget &target,
+                             qint64 elapsedMs)
+{
+    using Cause = FirebirdError::Cause;
+    const auto codes = FbClient::errorCodes(status);
+    const auto has = [&codes](std::initializer_list<intptr_t> wanted) {
+        return std::any_of(codes.cbegin(), codes.cend(), [&wanted](const auto &code) {
+            return std::find(wanted.begin(), wanted.end(), code.first) != wanted.end();
+        });
+    };
+    Cause cause = Cause::Other;
+    if (FbClient::noAnswer(codes, target, elapsedMs))
+        cause = Cause::NoAnswer;
+    else if (has({isc_network_error, isc_connect_reject}))
+        cause = Cause::Unreachable;
+    else if (has({isc_login}))
+        cause = Cause::Refused;
+    else if (has({isc_gbak_db_exists}))
+        cause = Cause::Exists;
+    else if (has({isc_gbak_open_bkup_error}))
+        cause = Cause::BackupFile;
+    else if (has({isc_att_shutdown, isc_shutdown, isc_gbak_write_error, isc_io_write_err}))
+        cause = Cause::Interrupted;
+    else if (has({isc_gbak_missing_bkup_desc, isc_gbak_inv_bkup_ver, isc_gbak_bkup_corrupt,
+                  isc_gbak_unexp_eof, isc_gbak_read_error}))
+        cause = Cause::NotBackup;
+    else if (has({isc_io_open_err, isc_io_create_err}))
+        cause = Cause::NoDatabase;
+    return FirebirdError(FbClient::describe(status), cause);
+}
+
 // Starts the action that fillRequest describes and reads the service's output line by line
 // until the empty line that ends it; a failure of the service comes back from the query.
 template <typename FillRequest>
 void runService(const FirebirdTarget &target, FillRequest fillRequest,
                 const FirebirdServices::LineCallback &onLine)
 {
-    FbClient::guarded([&] {
+    QElapsedTimer clock;
+    clock.start();
+    try {
         Status status;
         Owned<Firebird::IProvider> provider(FbClient::master()->getDispatcher());
 
@@ -53,7 +91,9 @@ void runService(const FirebirdTarget &target, FillRequest fillRequest,
 
         service->detach(&status);
         service.forget();
-    });
+    } catch (const Firebird::FbException &e) {
+        throw serviceFailure(e.getStatus(), target, clock.elapsed());
+    }
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 
 // Backup and restore through the services manager of the target's server (or of the embedded
 // engine). Both run verbose and hand each progress line to onLine as it arrives; both block
-// until the service ends and throw FirebirdError with the server's message when it fails.
+// until the service ends and throw FirebirdError with the server's message when it fails,
+// its cause telling apart the failures a user can act on (no answer, refused login, a file
+// that cannot be opened, a database already there, no backup, a run cut short).
 namespace FirebirdServices {
 
 using LineCallback = std::function<void(const QString &line)>;

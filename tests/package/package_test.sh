@@ -113,11 +113,12 @@ runs)
   gid=$(getent group "$office" | cut -d: -f3 || true)
   gid=${gid:-$office}
   shared="$root/var/lib/zorv"
-  mkdir -p "$shared/fblock" "$shared/firebird"
-  chgrp "$gid" "$shared" "$shared/fblock" "$shared/firebird"
-  chmod 2770 "$shared" "$shared/fblock" "$shared/firebird"
+  mkdir -p "$shared/fblock" "$shared/firebird" "$shared/backup"
+  chgrp "$gid" "$shared" "$shared/fblock" "$shared/firebird" "$shared/backup"
+  chmod 2770 "$shared" "$shared/fblock" "$shared/firebird" "$shared/backup"
   member=(--reuid=nobody --regid=nogroup "--groups=$gid")
   outsider=(--reuid=nobody --regid=nogroup --clear-groups)
+  superuser=(--reuid=0)
 
   # What the probe needs, where user nobody may read it.
   mkdir -p "$root/plugins/generic"
@@ -167,6 +168,12 @@ runs)
     return 1
   }
 
+  # Root is the first to open the database: its engine hands the lock files it makes to
+  # user and group firebird, and the office's members must still open them afterwards.
+  run raiz zorv superuser ZORV_SONDA_CLIQUE=F_Senha:ButOK ZORV_SONDA_FIM=F_Menu
+  grep -q '^janela|TF_Menu|F_Menu|' "$log" \
+    || fail "zorv did not open the database as root: $(cat "$log" "$root/raiz.out")"
+
   # A member opens Kelvanor, finds the settings and saves them again over the file another
   # member wrote: the file becomes the saver's, with the group and mode it had.
   run kelvanor kelvanor member ZORV_SONDA_CLIQUE=frmKelvanor:ButGravar
@@ -203,6 +210,23 @@ runs)
     || fail "no lock file of the engine in the shared lock folder"
   grep -q 'SuperClassic' "$shared/firebird/firebird.conf" \
     || fail "the engine's settings folder was not made in the shared folder"
+  # What the programs made there (root first) stays the group's to renew.
+  [ "$(stat -c '%a %g' "$shared/firebird/intl")" = "2770 $gid" ] \
+    || fail "the engine's character sets folder: $(stat -c '%U %G %a' "$shared/firebird/intl")"
+  find "$shared/firebird" -type f ! -perm -660 | grep . && fail "files the group may not rewrite"
+
+  # A member makes a backup from its window: proposed in the office's backup folder, written
+  # there readable by the group and no one else, nothing half-written left beside it.
+  run copia zorv member ZORV_SONDA_CLIQUE=F_Senha:ButOK,F_Menu:ButBackup,F_Backup:BtnBck \
+    ZORV_SONDA_FIM=F_Backup ZORV_SONDA_ESPERA=8000
+  grep -q "^janela|TF_Backup|F_Backup|.*EdtLocal=$shared/backup\(~\|$\)" "$log" \
+    || fail "the backup window did not propose the shared backup folder: $(cat "$log" "$root/copia.out")"
+  grep -q 'QMessageBox' "$log" && fail "the backup showed a box: $(cat "$log")"
+  copias=$(find "$shared/backup" -type f)
+  [[ "$copias" =~ ^$shared/backup/BackupBasedeDados[0-9]{14}\.bck$ ]] \
+    || fail "not one whole backup in the shared backup folder: $copias"
+  [ "$(stat -c '%U %g %a' "$copias")" = "nobody $gid 640" ] \
+    || fail "the backup's rights: $(stat -c '%U %G %a' "$copias")"
 
   # Someone outside the group learns which file and which group, and nothing else opens.
   run fora zorv outsider ZORV_SONDA_FIM=QMessageBox

@@ -2,7 +2,8 @@
 // (QT_PLUGIN_PATH and QT_QPA_GENERIC_PLUGINS=zorvsonda), so the program runs unchanged.
 // It writes each window the program shows to ZORV_SONDA_REGISTRO as
 //   janela|class|objectName|title|texts of its labels (~ between)|name=text of its fields
-// presses ZORV_SONDA_CLIQUE ("window:button", by object names) when that window shows, and
+// presses the buttons of ZORV_SONDA_CLIQUE ("window:button" by object names, several
+// separated by commas) when their window shows, and
 // ends the program with status 0 once the window ZORV_SONDA_FIM (object or class name) has
 // shown (ZORV_SONDA_ESPERA milliseconds later, when given), or with status 3 after a minute.
 #include <QAbstractButton>
@@ -80,15 +81,19 @@ private:
             registra(QStringLiteral("janela|%1|%2|%3|%4|%5")
                          .arg(classe, janela->objectName(), janela->windowTitle(),
                               textos(janela), campos(janela)));
-            const QStringList clique = qEnvironmentVariable("ZORV_SONDA_CLIQUE").split(':');
-            if (clique.size() == 2 && clique[0] == janela->objectName()) {
-                if (auto *botao = janela->findChild<QAbstractButton *>(clique[1]))
+            const QStringList cliques = qEnvironmentVariable("ZORV_SONDA_CLIQUE")
+                                            .split(QLatin1Char(','), Qt::SkipEmptyParts);
+            for (const QString &clique : cliques) {
+                const QStringList partes = clique.split(QLatin1Char(':'));
+                if (partes.size() != 2 || partes[0] != janela->objectName())
+                    continue;
+                if (auto *botao = janela->findChild<QAbstractButton *>(partes[1]))
                     botao->click();
                 else
-                    registra(QStringLiteral("sem botão ") + clique[1]);
+                    registra(QStringLiteral("sem botão ") + partes[1]);
             }
             const QString fim = qEnvironmentVariable("ZORV_SONDA_FIM");
-            if (fim == janela->objectName() || fim == classe) {
+            if (!fim.isEmpty() && (fim == janela->objectName() || fim == classe)) {
                 const int espera = qEnvironmentVariableIntValue("ZORV_SONDA_ESPERA");
                 QTimer::singleShot(espera, [] { termina(QStringLiteral("fim"), 0); });
             }

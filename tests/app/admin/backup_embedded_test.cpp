@@ -2,12 +2,19 @@
 // that need no server.
 #include "backuptest.h"
 
+#include "arquivobackup.h"
+#include "backupcheck.h"
 #include "fTabelas.h"
 #include "recordingplatform.h"
+#include "servidormudo.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSpinBox>
+#include <csignal>
+#include <sys/stat.h>
 
 INSTANTIATE_TEST_SUITE_P(Embedded, BackupTest, ::testing::Values(Site::Embedded));
 
@@ -62,6 +69,19 @@ TEST_F(JanelaBackupTest, CamposDaConexaoComOHostInteiroEAPastaDoPrograma)
     EXPECT_EQ(RecordingPlatform::instance().takeCalls(), QStringList{"help 7"});
 }
 
+// Installed, the settings file beside the program links to the office's shared folder: the
+// backups go there too, where every member may write, and not beside the program.
+TEST_F(JanelaBackupTest, PastaPropostaAoLadoDoArquivoDeConfiguracao)
+{
+    const QString compartilhada = pasta.filePath("var/lib/zorv");
+    ASSERT_TRUE(QDir().mkpath(compartilhada));
+    ASSERT_TRUE(QFile::rename(Programa::arquivoIni(), compartilhada + "/Kelvanor.ini"));
+    ASSERT_TRUE(QFile::link("var/lib/zorv/Kelvanor.ini", Programa::arquivoIni()));
+    entraGerente();
+    abreBackup();
+    EXPECT_EQ(campo("EdtLocal")->text(), compartilhada + "/backup");
+}
+
 TEST_F(JanelaBackupTest, PastaInexistenteCriadaDepoisDaPerguntaSemIniciarOBackup)
 {
     entraGerente();
@@ -84,16 +104,112 @@ TEST_F(JanelaBackupTest, PastaInexistenteCriadaDepoisDaPerguntaSemIniciarOBackup
     EXPECT_TRUE(QDir(nova).isEmpty());
     EXPECT_FALSE(F_Backup->EmExecucao());
     EXPECT_TRUE(log().isEmpty());
+    // The owner's and the group's only, handing its group down to what is written there.
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(nova).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 02770u);
 
-    // A folder that cannot be made (an empty name, a missing parent) is told.
+    // A folder that cannot be made (an empty name, a missing parent) is told, with the
+    // system's reason.
     for (const QString &impossivel : {QString(), pasta.filePath("falta/nova")}) {
         campo("EdtLocal")->setText(impossivel);
         ScriptedDialogs::instance().answerQuestion(true);
         clica(botao("BtnBck"));
         EXPECT_EQ(textos(), QStringList({"Diretório inexistente! Deseja criá-lo?",
-                                         QStringLiteral("Não foi possível criar o diretório \"%1\"!")
+                                         QStringLiteral("Não foi possível criar o diretório \"%1\"! "
+                                                        "Verifique se o diretório acima dele existe "
+                                                        "e se você tem permissão para gravar nele."
+                                                        "\n\nDetalhe: No such file or directory")
                                              .arg(impossivel)}));
     }
+}
+
+// A server that takes the connection and never answers is said not to answer, the engine's
+// words below.
+TEST_F(JanelaBackupTest, ServidorQueNaoRespondeDitoEmPortugues)
+{
+    ServidorMudo mudo;
+    FirebirdTarget::setConnectTimeout(2);
+    const auto restaura = qScopeGuard([] { FirebirdTarget::setConnectTimeout(15); });
+    entraGerente();
+    abreBackup();
+    campo("EdtLocal")->setText(pasta.path());
+    campo("EdtHost")->setText("127.0.0.1");
+    controle<QSpinBox>(F_Backup, "EdtPorta")->setValue(mudo.porta());
+    clica(botao("BtnBck"));
+    ASSERT_TRUE(esperaAte([] { return !F_Backup->EmExecucao(); }));
+    const QString esperado = QStringLiteral(
+        "O servidor 127.0.0.1 aceitou a conexão na porta %1, mas não respondeu em 2 segundos. "
+        "Verifique se o host e a porta são os do servidor Firebird e se ele está funcionando."
+        "\n\nDetalhe: connection rejected by remote interface").arg(mudo.porta());
+    EXPECT_EQ(textos(), QStringList{esperado});
+    EXPECT_EQ(log(), "Erro\n" + esperado);
+    EXPECT_TRUE(QDir(pasta.path()).entryList({"BackupBasedeDados*"}).isEmpty());
+}
+
+namespace {
+
+// The other process (tests/app/admin/backupfilho.cpp), beside this test program, started
+// with the lock files of its engine in a folder of its own under pasta: an engine killed
+// halfway leaves them behind, and no other test should meet them. Its database is a copy,
+// which no other engine opens.
+void iniciaFilho(QProcess *filho, const QTemporaryDir &pasta, const QStringList &args,
+                 QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment())
+{
+    const QString travas = pasta.filePath("travas-do-filho");
+    QDir().mkpath(travas);
+    ambiente.insert("FIREBIRD_LOCK", travas);
+    filho->setProcessEnvironment(ambiente);
+    filho->start(QCoreApplication::applicationDirPath() + "/zorv_backup_filho", args);
+}
+
+} // namespace
+
+// A backup whose program is killed halfway leaves no file under a backup name; the next
+// backup into the folder removes the half-written one.
+TEST_F(JanelaBackupTest, BackupMortoNoMeioNaoDeixaArquivoDeBackup)
+{
+    const QString copias = pasta.filePath("copias");
+    ASSERT_TRUE(QDir().mkpath(copias));
+    const QString daquele = pasta.filePath("filho.fdb");
+    ASSERT_TRUE(QFile::copy(banco.path(), daquele));
+    const QDateTime agora = QDateTime::currentDateTime();
+    QProcess filho;
+    iniciaFilho(&filho, pasta, {daquele, TF_Backup::NomeDoBackup(copias, agora), "para"});
+    ASSERT_TRUE(filho.waitForReadyRead(60000)) << filho.readAllStandardError().toStdString();
+    ASSERT_EQ(filho.readAllStandardOutput(), "parado\n");
+    // The engine is writing the file when the program dies.
+    EXPECT_EQ(QDir(copias).entryList(QDir::Files).size(), 1);
+    ::kill(pid_t(filho.processId()), SIGKILL);
+    ASSERT_TRUE(filho.waitForFinished(30000));
+    EXPECT_EQ(filho.exitStatus(), QProcess::CrashExit);
+    EXPECT_TRUE(QDir(copias).entryList({"*.bck"}, QDir::Files).isEmpty())
+        << QDir(copias).entryList(QDir::Files).join(' ').toStdString();
+
+    const QString depois = TF_Backup::NomeDoBackup(copias, agora.addSecs(1));
+    ArquivoBackup::grava(FirebirdTarget::fromSettings(banco.settings()), depois, {});
+    EXPECT_EQ(QDir(copias).entryList(QDir::Files), QStringList{QFileInfo(depois).fileName()});
+}
+
+// Without a UTF-8 locale (LANG unset, as in a new user's login shell) a backup folder with
+// accents works as well.
+TEST_F(JanelaBackupTest, PastaComAcentosSemLocaleUtf8)
+{
+    const QString copias = pasta.filePath("Cópias de segurança");
+    ASSERT_TRUE(QDir().mkpath(copias));
+    const QString arquivo = TF_Backup::NomeDoBackup(copias, QDateTime::currentDateTime());
+    const QString daquele = pasta.filePath("filho.fdb");
+    ASSERT_TRUE(QFile::copy(banco.path(), daquele));
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    for (const char *variavel : {"LANG", "LC_ALL", "LC_CTYPE", "LANGUAGE"})
+        ambiente.remove(variavel);
+    QProcess filho;
+    iniciaFilho(&filho, pasta, {daquele, arquivo}, ambiente);
+    ASSERT_TRUE(filho.waitForFinished(60000));
+    EXPECT_EQ(filho.exitCode(), 0) << filho.readAllStandardError().toStdString();
+    QString saida;
+    EXPECT_EQ(BackupCheck::runGbak({"-c", arquivo, pasta.filePath("Restaurada.fdb")}, {}, &saida), 0)
+        << saida.toStdString();
 }
 
 TEST_F(JanelaBackupTest, RestauracaoPedeBaseEArquivoEConfirmacao)

@@ -2,6 +2,10 @@
 // refusal of a wrong password.
 #include "backuptest.h"
 
+#include <QDir>
+#include <QFile>
+#include <sys/stat.h>
+
 INSTANTIATE_TEST_SUITE_P(Server, BackupTest, ::testing::Values(Site::Server));
 
 namespace {
@@ -18,13 +22,42 @@ TEST_P(BackupNoServidor, SenhaErradaMostraOTextoDoServidorSemASenha)
     const auto caixas = ProgramTest::caixas();
     ASSERT_EQ(caixas.size(), 1);
     EXPECT_EQ(caixas[0].icon, Dialogs::Icon::Error);
-    EXPECT_TRUE(caixas[0].text.contains("password")) << caixas[0].text.toStdString();
+    EXPECT_EQ(caixas[0].text,
+              QStringLiteral("O servidor %1 não aceitou o usuário SYSDBA com a senha informada. "
+                             "Verifique o usuário e a senha.\n\nDetalhe: Your user name and "
+                             "password are not defined. Ask your database administrator to set "
+                             "up a Firebird login.")
+                  .arg(TestServer::host()));
     const QStringList linhas = log();
     ASSERT_EQ(linhas.first(), "Erro");
     EXPECT_EQ(linhas.mid(1).join('\n'), caixas[0].text);
     for (const QString &texto : {linhas.join('\n'), caixas[0].title, caixas[0].text})
         EXPECT_FALSE(texto.contains("Errada-7q"));
     EXPECT_TRUE(backups().isEmpty());
+    EXPECT_TRUE(F_Backup->isVisible());
+}
+
+// A folder this computer sees but the server's user may not write: the server cannot make
+// the file, and the user learns where and what to check; nothing is left there.
+TEST_P(BackupNoServidor, PastaQueOServidorNaoGravaExplicada)
+{
+    const QString fechada = QDir(m_pastaBackup).filePath(QStringLiteral("fechada"));
+    ASSERT_TRUE(QDir().mkdir(fechada));
+    ASSERT_EQ(::chmod(QFile::encodeName(fechada).constData(), 0700), 0);
+    entraGerente();
+    abreBackup();
+    campo("EdtLocal")->setText(fechada);
+    executa("BtnBck");
+    const auto caixas = ProgramTest::caixas();
+    ASSERT_EQ(caixas.size(), 1);
+    const QString esperado = QStringLiteral(
+        "O servidor Firebird não conseguiu criar o arquivo de backup no diretório %1. Verifique se "
+        "esse diretório existe no computador do servidor e se o usuário com que o servidor "
+        "Firebird funciona tem permissão para gravar nele.\n\nDetalhe: cannot open backup file %1/")
+                                 .arg(fechada);
+    EXPECT_TRUE(caixas[0].text.startsWith(esperado)) << caixas[0].text.toStdString();
+    EXPECT_EQ(log().mid(1).join('\n'), caixas[0].text);
+    EXPECT_EQ(QDir(fechada).entryList(QDir::Files), QStringList());
     EXPECT_TRUE(F_Backup->isVisible());
 }
 

@@ -2,14 +2,19 @@
 // backup checked by the stock gbak and a comparison of every table.
 #include "backuptest.h"
 
+#include "arquivobackup.h"
 #include "backupcheck.h"
 #include "firebirdconnection.h"
+#include "firebirderror.h"
 #include "firebirdservices.h"
 #include "testdatabase.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <sys/stat.h>
+#include <unistd.h>
 
 void BackupTest::SetUp()
 {
@@ -99,6 +104,15 @@ TEST_P(BackupTest, BackupComNomeDatadoQueOGbakRestauraComAsMesmasLinhas)
     ASSERT_EQ(arquivos.size(), 1);
     const QDateTime momento = QDateTime::fromString(arquivos[0].mid(17, 14), "ddMMyyyyHHmmss");
     EXPECT_TRUE(momento >= antes && momento <= depois) << arquivos[0].toStdString();
+    // Nothing of the writing is left, and the office's data is no one else's to read. A
+    // server makes the file as its own user: only root, among those who run the tests, may
+    // then narrow its rights.
+    EXPECT_EQ(QDir(m_pastaBackup).entryList({"*.parcial"}), QStringList());
+    if (!m_server || ::geteuid() == 0) {
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(QDir(m_pastaBackup).filePath(arquivos[0])).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0640u);
+    }
 
     QString saida;
     const QString restaurado = caminho(QStringLiteral("gbak.fdb"));
@@ -133,24 +147,92 @@ TEST_P(BackupTest, RestauracaoEmUmaBaseNova)
               BackupCheck::rowsOfEveryTable(conexao(m_banco)));
 }
 
-TEST_P(BackupTest, RestauracaoSobreArquivoExistenteRecusadaComOTextoDoServidor)
+// Each failure of a restore is told in Portuguese (what happened, what to do), the
+// engine's text on the detail line, in the box and in the log; the window stays open.
+TEST_P(BackupTest, FalhasDaRestauracaoExplicadasComOTextoDoServidor)
 {
     const QString copia = caminho(QStringLiteral("copia.fbk"));
     FirebirdServices::backup(FirebirdTarget::fromSettings(conexao(m_banco)), copia, {});
+    const QString naoBackup = caminho(QStringLiteral("notas.fbk"));
+    QFile texto(naoBackup);
+    ASSERT_TRUE(texto.open(QIODevice::WriteOnly));
+    texto.write(QByteArray(4096, 'x'));
+    texto.close();
+    if (m_server) {
+        ASSERT_EQ(::chmod(QFile::encodeName(naoBackup).constData(), 0644), 0);
+    }
+    const QString nova = caminho(QStringLiteral("nova.fdb"));
+    const QString falta = caminho(QStringLiteral("nenhuma.fbk"));
+
+    struct Caso {
+        QString base, arquivo, texto, motor;
+    };
+    const Caso casos[] = {
+        {m_banco, copia,  // onto the database in use, as proposed
+         QStringLiteral("A base de dados %1 já existe e não será substituída: a restauração cria "
+                        "sempre uma base de dados nova. Informe o nome de uma base de dados que "
+                        "ainda não exista.").arg(m_banco),
+         QStringLiteral("database %1 already exists.  To replace it, use the -REP switch").arg(m_banco)},
+        {nova, falta,
+         QStringLiteral("O arquivo de backup %1 não pôde ser aberto. Verifique se ele existe%2 e se "
+                        "pode ser lido.").arg(falta, m_server ? " no computador do servidor" : ""),
+         QStringLiteral("cannot open backup file %1").arg(falta)},
+        {nova, naoBackup,
+         QStringLiteral("O arquivo %1 não é um backup completo de uma base de dados Firebird. "
+                        "Escolha outro arquivo de backup.").arg(naoBackup),
+         QStringLiteral("expected backup description record")},
+    };
     entraGerente();
     abreBackup();
-    campo("EditRestore")->setText(copia);  // onto the database in use, as proposed
-    ScriptedDialogs::instance().answerQuestion(true);
-    executa("ButRestore");
-    const auto caixas = ProgramTest::caixas();
-    ASSERT_EQ(caixas.size(), 3);
-    EXPECT_EQ(caixas[2].icon, Dialogs::Icon::Error);
-    EXPECT_TRUE(caixas[2].text.contains("already exists")) << caixas[2].text.toStdString();
-    const QStringList linhas = log();
-    const qsizetype erro = linhas.indexOf("Erro");
-    ASSERT_GE(erro, 0) << linhas.join('\n').toStdString();
-    EXPECT_EQ(linhas.mid(erro + 1).join('\n'), caixas[2].text);
-    EXPECT_TRUE(F_Backup->isVisible());
-    EXPECT_TRUE(botao("ButRestore")->isEnabled());
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.arquivo.toStdString());
+        campo("EdtDatabase")->setText(caso.base);
+        campo("EditRestore")->setText(caso.arquivo);
+        ScriptedDialogs::instance().answerQuestion(true);
+        executa("ButRestore");
+        const auto caixas = ProgramTest::caixas();
+        ASSERT_EQ(caixas.size(), 3);
+        EXPECT_EQ(caixas[2].icon, Dialogs::Icon::Error);
+        EXPECT_TRUE(caixas[2].text.startsWith(caso.texto + "\n\nDetalhe: " + caso.motor))
+            << caixas[2].text.toStdString();
+        const QStringList linhas = log();
+        const qsizetype erro = linhas.indexOf("Erro");
+        ASSERT_GE(erro, 0) << linhas.join('\n').toStdString();
+        EXPECT_EQ(linhas.mid(erro + 1).join('\n'), caixas[2].text);
+        EXPECT_TRUE(F_Backup->isVisible());
+        EXPECT_TRUE(botao("ButRestore")->isEnabled());
+    }
     EXPECT_EQ(BackupCheck::rowsOfEveryTable(conexao(m_banco)).size(), 6);
+}
+
+// A backup cut short (here the database shut down while the engine writes) is told as such
+// and leaves no file under a backup name and no temporary one.
+TEST_P(BackupTest, BackupInterrompidoNoMeioDitoComoTalSemDeixarArquivo)
+{
+    const FirebirdTarget alvo = FirebirdTarget::fromSettings(conexao(m_banco));
+    const auto gfix = [&alvo](const QStringList &args) {
+        QProcess processo;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert("ISC_USER", alvo.user);
+        ambiente.insert("ISC_PASSWORD", alvo.password);
+        processo.setProcessEnvironment(ambiente);
+        processo.setProcessChannelMode(QProcess::MergedChannels);
+        processo.start("gfix", args + QStringList{alvo.attachName()});
+        EXPECT_TRUE(processo.waitForFinished(60000));
+        EXPECT_EQ(processo.exitCode(), 0) << processo.readAll().toStdString();
+    };
+    int linhas = 0;
+    try {
+        // While the first line is handled, the engine waits with the file half written.
+        ArquivoBackup::grava(alvo, TF_Backup::NomeDoBackup(m_pastaBackup, QDateTime::currentDateTime()),
+                             [&](const QString &) {
+                                 if (++linhas == 1)
+                                     gfix({"-shut", "full", "-force", "0"});
+                             });
+        ADD_FAILURE() << "the backup ended well";
+    } catch (const FirebirdError &erro) {
+        EXPECT_EQ(erro.cause(), FirebirdError::Cause::Interrupted) << erro.what();
+    }
+    gfix({"-online"});
+    EXPECT_EQ(QDir(m_pastaBackup).entryList({"BackupBasedeDados*"}), QStringList());
 }

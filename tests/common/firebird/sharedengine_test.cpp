@@ -5,6 +5,7 @@
 #include "firebirdservices.h"
 #include "firebirdtarget.h"
 #include "openconnection.h"
+#include "servidormudo.h"
 #include "testdatabase.h"
 
 #include <QApplication>
@@ -14,44 +15,17 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
-#include <arpa/inet.h>
 #include <functional>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-// A port of this machine where connections are taken (by the kernel) but never answered.
-class ServidorMudo
-{
-public:
-    ServidorMudo()
-    {
-        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in endereco{};
-        endereco.sin_family = AF_INET;
-        endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t tamanho = sizeof endereco;
-        if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr *>(&endereco), tamanho) != 0
-            || ::listen(m_socket, 8) != 0
-            || ::getsockname(m_socket, reinterpret_cast<sockaddr *>(&endereco), &tamanho) != 0)
-            ADD_FAILURE() << "no listening socket";
-        m_porta = ntohs(endereco.sin_port);
-    }
-    ~ServidorMudo() { ::close(m_socket); }
-
-    int porta() const { return m_porta; }
-
-private:
-    int m_socket = -1;
-    int m_porta = 0;
-};
 
 class ContaPinturas : public QWidget
 {
@@ -113,10 +87,16 @@ TEST(ServidorMudo, ConexoesDesistemNoTempoLimiteEAJanelaPinta)
     }
     EXPECT_FALSE(QSqlDatabase::contains("servidor-mudo"));
 
-    // The services (backup and restore) give up too.
+    // The services (backup and restore) give up too, and say so.
     QElapsedTimer relogio;
     relogio.start();
-    EXPECT_THROW(FirebirdServices::backup(alvo, "/srv/copia.bck", {}), FirebirdError);
+    try {
+        FirebirdServices::backup(alvo, "/srv/copia.bck", {});
+        ADD_FAILURE() << "backed up through a server that never answers";
+    } catch (const FirebirdError &e) {
+        EXPECT_EQ(e.cause(), FirebirdError::Cause::NoAnswer) << e.what();
+        EXPECT_EQ(e.message(), "connection rejected by remote interface");
+    }
     EXPECT_LT(relogio.elapsed(), 10000);
 }
 
@@ -206,4 +186,89 @@ TEST(AmbienteFirebird, PastasDoMotorCompartilhado)
     PreparaAmbienteFirebird(programa.path());
     EXPECT_EQ(qgetenv("FIREBIRD"), "/opt/outro");
     EXPECT_EQ(qgetenv("FIREBIRD_LOCK"), "/var/lock/outro");
+}
+
+namespace {
+
+mode_t modo(const QString &caminho)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(caminho).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+gid_t grupo(const QString &caminho)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(caminho).constData(), &info) == 0 ? info.st_gid : gid_t(-1);
+}
+
+// isql on database with the engine folders in the environment, as root or, given its
+// setpriv options, as another user; the exit code and the error output.
+std::pair<int, QString> consulta(const QString &database, const QStringList &usuario = {})
+{
+    QProcess isql;
+    isql.setProcessChannelMode(QProcess::SeparateChannels);
+    const QStringList comando = {"isql-fb", "-q", "-user", "SYSDBA", database};
+    if (usuario.isEmpty())
+        isql.start(comando.first(), comando.mid(1));
+    else
+        isql.start("setpriv", usuario + comando);
+    if (!isql.waitForStarted())
+        return {-1, "not started"};
+    isql.write("SELECT COUNT(*) FROM RDB$DATABASE;\n");
+    isql.closeWriteChannel();
+    if (!isql.waitForFinished(30000))
+        return {-1, "did not end"};
+    return {isql.exitCode(), QString::fromUtf8(isql.readAllStandardError())};
+}
+
+} // namespace
+
+// Installed, the programs' folder links the engine's folders into the office's shared folder
+// (set-group-ID, of the office's group): whoever starts first, what the programs and the
+// engine make there stays the group's.
+TEST(AmbienteFirebird, PastasCompartilhadasFicamDoGrupoSejaQuemForOPrimeiro)
+{
+    const QByteArray firebird = qgetenv("FIREBIRD");
+    const QByteArray travas = qgetenv("FIREBIRD_LOCK");
+    const auto restaura = qScopeGuard([&] {
+        qputenv("FIREBIRD", firebird);
+        qputenv("FIREBIRD_LOCK", travas);
+    });
+    QTemporaryDir compartilhada;
+    const QByteArray nome = QFile::encodeName(compartilhada.path());
+    // A group the test's user is in (root: any), as the office's.
+    const gid_t escritorio = ::geteuid() == 0 ? 4242 : ::getegid();
+    ASSERT_EQ(::chown(nome.constData(), uid_t(-1), escritorio), 0);
+    ASSERT_EQ(::chmod(nome.constData(), 02770), 0);
+    qunsetenv("FIREBIRD");
+    qunsetenv("FIREBIRD_LOCK");
+    PreparaAmbienteFirebird(compartilhada.path());
+
+    // Folders the group may write, handing their group down; files the group may rewrite.
+    const QString intl = compartilhada.path() + "/firebird/intl";
+    for (const QString &pasta : {compartilhada.path() + "/fblock",
+                                 compartilhada.path() + "/firebird", intl}) {
+        EXPECT_EQ(modo(pasta), 02770u) << pasta.toStdString();
+        EXPECT_EQ(grupo(pasta), escritorio) << pasta.toStdString();
+    }
+    const QStringList copias = QDir(intl).entryList(QDir::Files);
+    ASSERT_FALSE(copias.isEmpty());
+    for (const QString &arquivo : copias + QStringList{"../firebird.conf"})
+        EXPECT_EQ(modo(intl + "/" + arquivo), 0660u) << arquivo.toStdString();
+
+    // The engine run by root makes its lock files user and group firebird's: a member of
+    // the office opens the database after it all the same.
+    if (::geteuid() != 0 || QStandardPaths::findExecutable("setpriv").isEmpty())
+        GTEST_SKIP() << "running as another user takes root and setpriv";
+    TestDatabase modelo;
+    const QString banco = compartilhada.path() + "/ZORV.FDB";
+    ASSERT_TRUE(QFile::copy(modelo.path(), banco));
+    ASSERT_EQ(::chmod(QFile::encodeName(banco).constData(), 0660), 0);
+    const auto [raiz, erroRaiz] = consulta(banco);
+    ASSERT_EQ(raiz, 0) << erroRaiz.toStdString();
+    const auto [membro, erroMembro] = consulta(
+        banco, {"--reuid=nobody", "--regid=nogroup", QStringLiteral("--groups=%1").arg(escritorio)});
+    EXPECT_EQ(membro, 0) << erroMembro.toStdString();
+    EXPECT_TRUE(erroMembro.isEmpty()) << erroMembro.toStdString();
 }
