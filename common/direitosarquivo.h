@@ -14,4 +14,9 @@ QString destinoFinal(const QString &path);
 // Portuguese: which file, and which group may read it, when the user is not in that group.
 QString semLeitura(const QString &path);
 
+// The same for writing the file anew, which takes writing in its folder (it is replaced
+// whole by a file written beside it): empty when this user may, or when the folder does
+// not exist; otherwise which file, and which group may write it.
+QString semEscrita(const QString &path);
+
 } // namespace DireitosArquivo
