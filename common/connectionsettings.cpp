@@ -136,6 +136,11 @@ void ConnectionSettings::write(const QString &path) const
     // An installed system links the file beside the executables to the office's shared
     // settings folder: the file replaced is the one the link names, and the link stays.
     const QString target = DireitosArquivo::destinoFinal(path);
+    // A user who may not write in its folder learns which group may, not a bare "Permission
+    // denied".
+    const QString noRight = DireitosArquivo::semEscrita(path);
+    if (!noRight.isEmpty())
+        throw SettingsFileError(noRight);
     struct stat old {};
     const bool rewriting = ::stat(QFile::encodeName(target).constData(), &old) == 0;
 
@@ -166,7 +171,8 @@ QStringList ConnectionSettings::readLines(const QString &path)
     QFile file(path);
     if (!QFileInfo::exists(path))
         throw SettingsFileError(
-            QStringLiteral("O arquivo %1 não existe.").arg(QDir::toNativeSeparators(path)));
+            QStringLiteral("O arquivo %1 não existe.").arg(QDir::toNativeSeparators(path)),
+            SettingsFileError::Cause::Missing);
     if (!file.open(QIODevice::ReadOnly))
         throw SettingsFileError(QStringLiteral("Não foi possível ler o arquivo %1: %2")
                                     .arg(QDir::toNativeSeparators(path), file.errorString()));

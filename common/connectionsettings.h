@@ -32,7 +32,7 @@ public:
     void write(const QString &path) const;
 
     // The file's lines without their ends; a final empty line is dropped. Throws
-    // SettingsFileError when the file is absent or unreadable.
+    // SettingsFileError when the file is absent (cause Missing) or unreadable.
     static QStringList readLines(const QString &path);
     // The text after the first "=" of a line; empty when the line has none.
     static QString valueOf(const QString &line);

@@ -77,17 +77,14 @@ QString destinoFinal(const QString &path)
     return info.absoluteFilePath();
 }
 
-QString semLeitura(const QString &path)
-{
-    if (::access(QFile::encodeName(path).constData(), R_OK) == 0)
-        return {};
-    if (errno == ENOENT || errno == ENOTDIR)
-        return {};
+namespace {
 
-    // What stops the reading: the file itself when it can be seen, else the deepest folder
-    // on its way that can.
-    const QString arquivo = destinoFinal(path);
-    QString barreira = arquivo;
+// Why this user may not read or write path, barreira being what refuses it (the file, or
+// the folder it is written in). Told of the deepest folder on its way that can be seen when
+// barreira itself cannot: the group named is that of the folder closed to the user.
+QString recusa(const QString &path, QString barreira, const QString &infinitivo,
+               const QString &participio)
+{
     struct stat info {};
     while (::stat(QFile::encodeName(barreira).constData(), &info) != 0) {
         const QString pasta = QFileInfo(barreira).path();
@@ -96,18 +93,40 @@ QString semLeitura(const QString &path)
         barreira = pasta;
     }
 
+    const QString arquivo = destinoFinal(path);
     QString nome = QDir::toNativeSeparators(path);
     if (arquivo != QFileInfo(path).absoluteFilePath())
         nome += QStringLiteral(" (guardado em %1)").arg(QDir::toNativeSeparators(arquivo));
     const QString usuario = nomeDoUsuario();
     if (pertenceAoGrupo(info.st_gid))
-        return QStringLiteral("O usuário %1 não tem permissão para ler o arquivo %2.")
-            .arg(usuario, nome);
+        return QStringLiteral("O usuário %1 não tem permissão para %2 o arquivo %3.")
+            .arg(usuario, infinitivo, nome);
     const QString grupo = nomeDoGrupo(info.st_gid);
-    return QStringLiteral("O arquivo %1 só pode ser lido pelos usuários do grupo %2, e o usuário "
-                          "%3 não faz parte desse grupo. Peça ao administrador do sistema que "
-                          "inclua o usuário %3 no grupo %2.")
-        .arg(nome, grupo, usuario);
+    return QStringLiteral("O arquivo %1 só pode ser %2 pelos usuários do grupo %3, e o usuário "
+                          "%4 não faz parte desse grupo. Peça ao administrador do sistema que "
+                          "inclua o usuário %4 no grupo %3.")
+        .arg(nome, participio, grupo, usuario);
+}
+
+} // namespace
+
+QString semLeitura(const QString &path)
+{
+    if (::access(QFile::encodeName(path).constData(), R_OK) == 0)
+        return {};
+    if (errno == ENOENT || errno == ENOTDIR)
+        return {};
+    return recusa(path, destinoFinal(path), QStringLiteral("ler"), QStringLiteral("lido"));
+}
+
+QString semEscrita(const QString &path)
+{
+    const QString pasta = QFileInfo(destinoFinal(path)).path();
+    if (::access(QFile::encodeName(pasta).constData(), W_OK | X_OK) == 0)
+        return {};
+    if (errno != EACCES && errno != EPERM)
+        return {};  // a folder missing or read-only for everyone: the write tells it
+    return recusa(path, pasta, QStringLiteral("gravar"), QStringLiteral("gravado"));
 }
 
 bool criaPastaDoGrupo(const QString &path, QString *motivo)

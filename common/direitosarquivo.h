@@ -28,4 +28,9 @@ bool criaPastaDoGrupo(const QString &path, QString *motivo = nullptr);
 // nothing.
 void compartilhaComOGrupo(const QString &pasta);
 
+// The same for writing the file anew, which takes writing in its folder (it is replaced
+// whole by a file written beside it): empty when this user may, or when the folder does
+// not exist; otherwise which file, and which group may write it.
+QString semEscrita(const QString &path);
+
 } // namespace DireitosArquivo

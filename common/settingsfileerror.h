@@ -6,5 +6,18 @@
 class SettingsFileError : public Erro
 {
 public:
-    using Erro::Erro;
+    enum class Cause {
+        Other,
+        Missing,  // there is no file to read
+    };
+
+    explicit SettingsFileError(const QString &message, Cause cause = Cause::Other)
+        : Erro(message), m_cause(cause)
+    {
+    }
+
+    Cause cause() const { return m_cause; }
+
+private:
+    Cause m_cause;
 };

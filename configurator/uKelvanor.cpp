@@ -287,8 +287,11 @@ bool TfrmKelvanor::GravaArquivoIni()
     m_linhasIni = configuracao.lines();
     try {
         configuracao.write(ArquivoIni());
-    } catch (const SettingsFileError &) {
-        Mensagem(QStringLiteral("Não foi possível gravar a configuração da base de dados!"), 1);
+    } catch (const SettingsFileError &erro) {
+        // Why, under it: which file, and which group may write it.
+        Mensagem(QStringLiteral("Não foi possível gravar a configuração da base de dados!\n")
+                     + erro.message(),
+                 1);
         return false;
     }
     MostraStatus(QStringLiteral("Dados de configuração gravados no arquivo Kelvanor.ini!"), 2);
@@ -300,10 +303,14 @@ bool TfrmKelvanor::CarregaArquivoIni()
 {
     try {
         m_linhasIni = ConnectionSettings::readLines(ArquivoIni());
-    } catch (const SettingsFileError &) {
-        Mensagem(QStringLiteral("Não foi possível carregar o arquivo Kelvanor.ini de configuração "
-                                "da base de dados!"),
-                 2);
+    } catch (const SettingsFileError &erro) {
+        // A file that is there and cannot be read is told with its reason (which group may
+        // read it); none at all is a first start.
+        QString texto = QStringLiteral("Não foi possível carregar o arquivo Kelvanor.ini de "
+                                       "configuração da base de dados!");
+        if (erro.cause() != SettingsFileError::Cause::Missing)
+            texto += QLatin1Char('\n') + erro.message();
+        Mensagem(texto, 2);
         return false;
     }
     return true;

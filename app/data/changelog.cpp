@@ -66,16 +66,21 @@ ChangeLog::Statement ChangeLog::statement(int row, const RowStore &store, const 
     const int stored = int(target.columns.size());
     Statement result;
     result.counted = status != Status::Inserted;
+    result.row = row;
 
-    // Rows are found by key; a table without one by every old value, one row at most.
-    const auto where = [&] {
+    // Rows are found by key; a table without one by every old value, one row at most. An
+    // update also asks the columns it writes to hold still what it started from (null
+    // included): otherwise another user changed them since, and it finds no row.
+    const auto where = [&](const QList<int> &written = {}) {
         QStringList terms;
         const bool keyless = target.keyFields.isEmpty();
         for (int f = 0; f < stored; ++f) {
-            if (!keyless && !target.keyFields.contains(f))
+            if (!keyless && target.keyFields.contains(f))
+                terms.append(target.columns[f] + QStringLiteral(" = ?"));
+            else if (keyless || written.contains(f))
+                terms.append(target.columns[f] + QStringLiteral(" IS NOT DISTINCT FROM ?"));
+            else
                 continue;
-            terms.append(target.columns[f]
-                         + (keyless ? QStringLiteral(" IS NOT DISTINCT FROM ?") : QStringLiteral(" = ?")));
             result.values.append(store.value(before, f));
         }
         return QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "))
@@ -93,15 +98,17 @@ ChangeLog::Statement ChangeLog::statement(int row, const RowStore &store, const 
                               marks.join(QStringLiteral(", ")));
     } else if (status == Status::Modified) {
         QStringList sets;
+        QList<int> written;
         for (int f = 0; f < stored; ++f) {
             if (store.compare(current, before, f) == 0)
                 continue;
             sets.append(target.columns[f] + QStringLiteral(" = ?"));
             result.values.append(store.value(current, f));
+            written.append(f);
         }
         if (!sets.isEmpty())
             result.sql = QStringLiteral("UPDATE %1 SET %2").arg(target.table, sets.join(QStringLiteral(", ")))
-                + where();
+                + where(written);
     } else if (status == Status::Deleted) {
         result.sql = QStringLiteral("DELETE FROM %1").arg(target.table) + where();
     }
@@ -113,10 +120,10 @@ void ChangeLog::run(QSqlQuery &query, const Statement &statement)
     for (int i = 0; i < statement.values.size(); ++i)
         query.bindValue(i, statement.values[i]);
     if (!query.exec())
-        throw DatasetError(databaseMessage(query.lastError()));
+        throw databaseError(query.lastError());
     if (statement.counted && query.numRowsAffected() != 1)
-        throw DatasetError(QStringLiteral(
-            "O registro não foi gravado: ele foi alterado ou excluído por outro usuário."));
+        throw StaleRow(QStringLiteral(
+            "O registro não foi gravado: ele foi alterado ou excluído por outro usuário."), statement.row);
 }
 
 void ChangeLog::apply(const QSqlDatabase &db, const RowStore &store, const Target &target)

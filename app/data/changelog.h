@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dataseterror.h"
 #include "rowstore.h"
 
 #include <QHash>
@@ -13,7 +14,9 @@
 // What a dataset changed and has not yet made the database's: each row's status, the values
 // the database holds of a changed row (its version before the change), and the changed rows
 // in the order of their first change. apply() writes them with bound parameters, in one
-// transaction, each kind of statement prepared once.
+// transaction, each kind of statement prepared once. An update writes only the columns it
+// changes, and only where they still hold the values it started from: two users' changes
+// of different columns of a row both stay, and a change over another user's is refused.
 class ChangeLog
 {
 public:
@@ -56,7 +59,17 @@ public:
     std::vector<int> pending() const { return {m_log.begin() + long(m_applied), m_log.end()}; }
     RowVersion original(int row) const { return m_original.value(row, RowVersion::None); }
 
-    // Writes the pending changes; throws DatasetError, and then nothing is written.
+    // An update or a deletion that found its row no more as it was read: another user
+    // deleted it, or changed a column the update writes. row is the row refused.
+    class StaleRow : public DatasetError
+    {
+    public:
+        StaleRow(const QString &message, int row) : DatasetError(message), row(row) {}
+        int row;
+    };
+
+    // Writes the pending changes; throws DatasetError (StaleRow for a row another user
+    // changed or deleted), and then nothing is written.
     void apply(const QSqlDatabase &db, const RowStore &store, const Target &target);
     // The applied changes become the database's: the deleted rows are dropped from store.
     void commit(RowStore &store);
@@ -73,6 +86,7 @@ private:
         QString sql;          // empty: nothing to write
         QVariantList values;  // bound in order
         bool counted = false; // must change exactly one row
+        int row = -1;
     };
     Statement statement(int row, const RowStore &store, const Target &target) const;
     static void run(QSqlQuery &query, const Statement &statement);

@@ -91,6 +91,14 @@ QString databaseMessage(const QSqlError &error)
     return text;
 }
 
+DatasetError databaseError(const QSqlError &error)
+{
+    // SQLCODE -803: a primary or unique key would hold a value twice.
+    const bool duplicate = error.nativeErrorCode() == QLatin1String("-803");
+    return DatasetError(databaseMessage(error),
+                        duplicate ? DatasetError::Cause::Duplicate : DatasetError::Cause::Other);
+}
+
 Dataset::Dataset(const QString &name, QObject *parent)
     : QAbstractTableModel(parent), m_name(name)
 {
@@ -1212,11 +1220,63 @@ void Dataset::postAndApply()
     const Undo posted = postRow();
     try {
         applyUpdates();
+    } catch (const ChangeLog::StaleRow &stale) {
+        undo(posted);
+        // A row changed rather than deleted: the entry gives way to what is stored now.
+        if (m_state == State::Edit && stale.row == m_editRow && rereadRow(stale.row))
+            throw DatasetError(
+                QStringLiteral("O registro não foi gravado: ele foi alterado por outro usuário."),
+                DatasetError::Cause::Changed);
+        throw;
     } catch (const DatasetError &) {
         undo(posted);
         throw;
     }
     commitUpdates();
+}
+
+// Reads the row under edit again by its key, after another user changed it: the entry is
+// dropped, the row takes the stored values (also in the datasets that share writes) and
+// stays current. False, with nothing changed, when the table holds the row no more.
+bool Dataset::rereadRow(int row)
+{
+    if (m_keyFields.isEmpty())
+        return false;
+    const RowVersion held = m_store.version(row);
+    QStringList columns;
+    for (int f = 0; f < m_storedCount; ++f)
+        columns.append(m_fields[f].def.name);
+    QStringList terms;
+    for (int f : std::as_const(m_keyFields))
+        terms.append(m_fields[f].def.name + QStringLiteral(" = ?"));
+    QSqlQuery query(database());
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                           .arg(columns.join(QStringLiteral(", ")), m_table,
+                                terms.join(QStringLiteral(" AND ")))))
+        throw DatasetError(databaseMessage(query.lastError()));
+    for (int k = 0; k < m_keyFields.size(); ++k)
+        query.bindValue(k, m_store.value(held, m_keyFields[k]));
+    if (!query.exec())
+        throw DatasetError(databaseMessage(query.lastError()));
+    if (!query.next())
+        return false;
+    QVariantList values(m_storedCount);
+    for (int f = 0; f < m_storedCount; ++f)
+        values[f] = query.value(f);
+    query.finish();
+
+    cancel();
+    const RowVersion stored = m_store.write(values);
+    replaceRow(row, stored, currentFilter());
+    for (Dataset *other : std::as_const(m_sharing))
+        other->receiveWrite(*this, Status::Modified, held, stored);
+    const int position = viewPosition(row);
+    if (position >= 0)
+        m_current = position;
+    m_bof = m_eof = m_view.empty();
+    emit currentChanged();
+    return true;
 }
 
 void Dataset::addStoredRow(const QVariantList &values)

@@ -172,7 +172,9 @@ public:
     void commitUpdates();  // forgets the applied changes
     void cancelUpdates();  // undoes the changes not yet applied
     // What every window does to save: post, apply and commit. When the database refuses,
-    // the dataset is back in the state of before, the entry holding what was typed.
+    // the dataset is back in the state of before, the entry holding what was typed; but
+    // when another user has changed a column the entry changes, the entry is dropped and
+    // the row read again: it shows what is stored, and the error's cause is Changed.
     void postAndApply();
     // A row the database already holds, written by a statement of the caller's own: taken
     // in as if it had been read, and passed to the datasets that share writes.
@@ -255,6 +257,7 @@ private:
     Undo postRow();
     void undo(const Undo &undo);
     void receiveWrite(const Dataset &from, Status status, RowVersion original, RowVersion current);
+    bool rereadRow(int row);
 
     QString m_name;
     QString m_connectionName;

@@ -10,7 +10,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
-#include <QThread>
 #include <map>
 #include <memory>
 
@@ -215,7 +214,12 @@ NovaCobranca::Resultado NovaCobranca::gravaBloco(QVariantList valores, const QSt
 {
     valores.append(maiorConhecido.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
                                             : QVariant(maiorConhecido));
-    for (int tentativa = 1;; ++tentativa) {
+    // An update conflict means that another user's write held the lock and has committed:
+    // the statement runs again and sees it. There is no limit to the tries: each conflict is
+    // a bill of someone else's written, so they end when the others leave a turn, and a run
+    // that merely came second must not stop (on the embedded engine, quicker than the
+    // network, a write can lose its turn to dozens of bills in a row).
+    for (;;) {
         // A statement of its own each time: a prepared one would not run again after the
         // transaction of a failed try.
         QSqlQuery query(m_conexao);
@@ -228,10 +232,8 @@ NovaCobranca::Resultado NovaCobranca::gravaBloco(QVariantList valores, const QSt
         if (!lida || query.lastError().isValid()) {
             const QSqlError erro = query.lastError();
             query.finish();
-            if (conflito(erro) && tentativa < 50) {
-                QThread::msleep(tentativa < 5 ? 0 : 10);
+            if (conflito(erro))
                 continue;
-            }
             throw DatasetError(databaseMessage(erro));
         }
         Resultado resultado;

@@ -10,7 +10,8 @@
 // receipt number and the bill of the same client, month and year are read from the database
 // inside the write's own transaction, while it holds a lock that every such write takes (the
 // row of the highest bill; the clients' rows while there is no bill), so that no two writes
-// propose the same number and no client is billed twice for a month. Each bill is one
+// propose the same number and no client is billed twice for a month. A write that finds the
+// lock taken waits its turn, however many writes come before it. Each bill is one
 // transaction of its own: it commits as the bill is written, or leaves nothing behind.
 class NovaCobranca
 {

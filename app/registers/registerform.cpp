@@ -308,7 +308,14 @@ bool RegisterForm::GravaRegistro()
 
 bool RegisterForm::AplicaRegistro()
 {
-    m_dataset->postAndApply();
+    try {
+        m_dataset->postAndApply();
+    } catch (const DatasetError &erro) {
+        // A code another user saved since it was checked: told as the code's check tells it.
+        if (erro.cause() == DatasetError::Cause::Duplicate && EmInclusao())
+            return false;
+        throw;
+    }
     return true;
 }
 
@@ -351,6 +358,7 @@ void RegisterForm::ButGravarClick()
             }
         }
         QString recusa;
+        bool alterado = false;
         bool gravado = false;
         {
             CursorOcupado cursor;
@@ -358,14 +366,18 @@ void RegisterForm::ButGravarClick()
                 gravado = GravaRegistro();
             } catch (const DatasetError &erro) {
                 recusa = erro.message();
+                alterado = erro.cause() == DatasetError::Cause::Changed;
             }
         }
-        if (!recusa.isEmpty()) {
+        if (alterado) {
+            // Another user changed what was edited: nothing was written, the entry is
+            // dropped and the window browses the record as the database now holds it.
+            Mensagem(recusa, 1);
+        } else if (!recusa.isEmpty()) {
             // Nothing was written; the entry stays on the screen to be corrected.
             Mensagem(QStringLiteral("O registro não foi gravado!\n") + recusa, 1);
             return;
-        }
-        if (!gravado) {
+        } else if (!gravado) {
             RegistroExistente();
             return;
         }

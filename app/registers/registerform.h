@@ -31,7 +31,9 @@ class SaidaDeCampo;
 // Whether the code field is enabled is the inclusion flag: on while a new record is
 // entered, off while an existing one is edited or the window browses. Every save and
 // delete is written at once; when the database refuses one, the user is told why and the
-// entry stays as typed.
+// entry stays as typed. Two exceptions: a code another user saved meanwhile is told as the
+// window's own duplicate code, and a save over another user's change of the same fields is
+// refused, the window then showing the record as stored.
 class RegisterForm : public QWidget
 {
     Q_OBJECT
@@ -75,8 +77,9 @@ public:
     void DesabilitaCodigo();
     void IncluiRegistro();
     // Writes the entry at once. Throws DatasetError when the database refuses it; the
-    // entry and the entry state are then as they were. False when the database already
-    // holds the new record: nothing is written.
+    // entry and the entry state are then as they were, unless another user changed the
+    // record (cause Changed: the entry is dropped, the record read again). False when the
+    // database already holds the new record: nothing is written.
     bool GravaRegistro();
     void CancelaRegistro();
 

@@ -12,6 +12,12 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
 using Box = ScriptedDialogs::Box;
 using Icon = Dialogs::Icon;
 
@@ -70,6 +76,74 @@ TEST_F(KelvanorTest, ComOArquivoLigadoAPastaCompartilhadaAsBasesFicamNela)
     EXPECT_TRUE(QFileInfo(arquivoIni()).isSymLink());
     EXPECT_TRUE(leIni().contains("Database=" + compartilhada.toLocal8Bit() + "/ESCRITORIO.FDB\r\n"));
     EXPECT_TRUE(janela->encerrado());
+}
+
+// Someone outside the office's group, whose shared folder holds the settings: they can be
+// neither read nor saved, and each message says which file and which group, as Zorv does.
+TEST_F(KelvanorTest, ForaDoGrupoDoEscritorioDizQualArquivoEQualGrupo)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "runs as user nobody: needs root";
+    const passwd *ninguem = ::getpwnam("nobody");
+    ASSERT_NE(ninguem, nullptr);
+    const uid_t usuario = ninguem->pw_uid;
+    const gid_t grupoDoUsuario = ninguem->pw_gid;
+    // The office's group: one of the machine's (a number when it has none to spare).
+    const group *users = ::getgrnam("users");
+    const gid_t escritorio = users ? users->gr_gid : 4242;
+    const QString nomeDoEscritorio = users ? QStringLiteral("users") : QStringLiteral("4242");
+    ASSERT_NE(escritorio, grupoDoUsuario);
+
+    // The shared folder as the package makes it, the settings in it readable by the group
+    // only, and the link beside the program.
+    const QString compartilhada = programa.path() + "/compartilhada";
+    const QByteArray ini = "DriverID=FB\r\nDatabase=/srv/ESCRITORIO.FDB\r\nPort=3050\r\nServer=\r\n"
+                           "User_Name=SYSDBA\r\nPassword=segredo\r\n";
+    ASSERT_TRUE(QDir().mkpath(compartilhada));
+    escreveArquivo(compartilhada + "/Kelvanor.ini", ini);
+    ASSERT_TRUE(QFile::link("compartilhada/Kelvanor.ini", arquivoIni()));
+    const QByteArray pasta = QFile::encodeName(compartilhada);
+    const QByteArray arquivo = QFile::encodeName(compartilhada + "/Kelvanor.ini");
+    ASSERT_EQ(::chmod(QFile::encodeName(programa.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chown(pasta.constData(), 0, escritorio), 0);
+    ASSERT_EQ(::chmod(pasta.constData(), 02770), 0);
+    ASSERT_EQ(::chown(arquivo.constData(), 0, escritorio), 0);
+    ASSERT_EQ(::chmod(arquivo.constData(), 0640), 0);
+
+    const QString nomes = arquivoIni() + " (guardado em " + compartilhada + "/Kelvanor.ini)";
+    const auto motivo = [&](const QString &participio) {
+        return "O arquivo " + nomes + " só pode ser " + participio + " pelos usuários do grupo "
+            + nomeDoEscritorio + ", e o usuário nobody não faz parte desse grupo. Peça ao "
+            "administrador do sistema que inclua o usuário nobody no grupo " + nomeDoEscritorio + ".";
+    };
+    const QString naoCarregou = QStringLiteral("Não foi possível carregar o arquivo Kelvanor.ini de "
+                                               "configuração da base de dados!\n")
+        + motivo(QStringLiteral("lido"));
+    {
+        // The process as user nobody in no other group, real ids included (the rights are
+        // checked by them), until the guard gives root back.
+        std::vector<gid_t> grupos(size_t(std::max(::getgroups(0, nullptr), 0)));
+        grupos.resize(size_t(std::max(::getgroups(int(grupos.size()), grupos.data()), 0)));
+        const auto root = qScopeGuard([&] {
+            if (::setresuid(0, 0, 0) != 0 || ::setresgid(0, 0, 0) != 0
+                || ::setgroups(grupos.size(), grupos.data()) != 0)
+                std::abort();
+        });
+        ASSERT_EQ(::setgroups(0, nullptr), 0);
+        ASSERT_EQ(::setresgid(grupoDoUsuario, grupoDoUsuario, 0), 0);
+        ASSERT_EQ(::setresuid(usuario, usuario, 0), 0);
+
+        // The folder it proposes for the databases is the shared one, closed to this user too.
+        abre();
+        EXPECT_EQ(dialogos().takeTexts(),
+                  QStringList({naoCarregou, "Não foi possível carregar os arquivos Firebird de base de dados!"}));
+        preenche(programa.path(), "DB.FDB", "localhost", "3050", "SYSDBA", "x");
+        clica("ButGravar");
+        EXPECT_EQ(dialogos().takeTexts(),
+                  QStringList({"Não foi possível gravar a configuração da base de dados!\n" + motivo("gravado"),
+                               naoCarregou}));
+    }
+    EXPECT_EQ(leIni(), ini);
 }
 
 TEST_F(KelvanorTest, InicioLeOArquivoPorPosicaoEListaAsBases)
@@ -261,12 +335,17 @@ TEST_F(KelvanorTest, GravarQueNaoConsegueEscreverEncerraMesmoAssim)
 
     clica("ButGravar");
 
+    // Each message with its reason under it, naming the file.
     const QList<Box> caixas = dialogos().takeBoxes();
     ASSERT_EQ(caixas.size(), 2);
     EXPECT_EQ(caixas[0].title, "Erro ");
-    EXPECT_EQ(caixas[0].text, "Não foi possível gravar a configuração da base de dados!");
-    EXPECT_EQ(caixas[1].text,
-              "Não foi possível carregar o arquivo Kelvanor.ini de configuração da base de dados!");
+    EXPECT_TRUE(caixas[0].text.startsWith("Não foi possível gravar a configuração da base de dados!\n"
+                                          "Não foi possível gravar o arquivo " + arquivoIni() + ": "))
+        << caixas[0].text.toStdString();
+    EXPECT_TRUE(caixas[1].text.startsWith("Não foi possível carregar o arquivo Kelvanor.ini de "
+                                          "configuração da base de dados!\nNão foi possível ler o "
+                                          "arquivo " + arquivoIni() + ": "))
+        << caixas[1].text.toStdString();
     EXPECT_TRUE(status.isEmpty());
     EXPECT_TRUE(janela->encerrado());
 }
@@ -520,8 +599,10 @@ TEST_F(KelvanorTest, GerarSemPoderGravarOIniNaoTocaNaBase)
     clica("ButCriar");
 
     // No replace question: the existing database is left alone.
-    EXPECT_EQ(dialogos().takeTexts(),
-              QStringList({"Não foi possível gravar a configuração da base de dados!"}));
+    const QStringList textos = dialogos().takeTexts();
+    ASSERT_EQ(textos.size(), 1);
+    EXPECT_TRUE(textos[0].startsWith("Não foi possível gravar a configuração da base de dados!\n"))
+        << textos[0].toStdString();
     QFile base(programa.path() + "/DB.FDB");
     ASSERT_TRUE(base.open(QIODevice::ReadOnly));
     EXPECT_EQ(base.readAll(), "base existente");

@@ -286,6 +286,38 @@ TEST_F(CobrancaTest, ARefusedWriteIsToldAndTheEntryKept)
     EXPECT_TRUE(w("ButGravar")->isEnabled());
 }
 
+TEST_F(CobrancaTest, APaymentSavedOverAnotherUsersIsRefusedAndTheBillShownAsStored)
+{
+    conta(QStringLiteral("ALF"), marco, QStringLiteral("2024"),
+          {{QStringLiteral("PAGINA"), QStringLiteral("000001")}, {QStringLiteral("VR_HONO"), 100.0}});
+    abre();
+    clica(w("ButEditar"));
+    clica(w("ButValorPagamento"));
+    // Meanwhile another user records a payment of the same bill, and a remark.
+    QSqlQuery(banco.open()).exec(QStringLiteral("UPDATE COBRANCA SET VR_PAGO = 80, OBS2 = 'PIX'"));
+    clica(w("ButGravar"));
+    const auto mostradas = caixas();
+    ASSERT_EQ(mostradas.size(), 1);
+    EXPECT_EQ(mostradas[0].icon, Dialogs::Icon::Error);
+    EXPECT_EQ(mostradas[0].text, QStringLiteral("O registro não foi gravado: ele foi alterado por outro usuário."));
+    // Nothing of the entry was written; the window browses the bill as stored.
+    EXPECT_EQ(linhas(QStringLiteral("SELECT VR_PAGO, OBS2 FROM COBRANCA")), (QList<QVariantList>{{80.0, QStringLiteral("PIX")}}));
+    EXPECT_FALSE(w("ButGravar")->isEnabled());
+    EXPECT_TRUE(w("ButEditar")->isEnabled());
+    EXPECT_EQ(foco(), w("ButIncluir"));
+    EXPECT_EQ(edit("DBEditVR_PAGO")->text(), QStringLiteral("80,00"));
+    EXPECT_EQ(edit("DBEditOBS2")->text(), QStringLiteral("PIX"));
+
+    // Edited again from what is stored, the payment is saved; a change of another field
+    // by the other user meanwhile stays.
+    clica(w("ButEditar"));
+    clica(w("ButValorPagamento"));
+    QSqlQuery(banco.open()).exec(QStringLiteral("UPDATE COBRANCA SET OBS2 = 'PIX 2'"));
+    clica(w("ButGravar"));
+    EXPECT_EQ(textos(), QStringList());
+    EXPECT_EQ(linhas(QStringLiteral("SELECT VR_PAGO, OBS2 FROM COBRANCA")), (QList<QVariantList>{{100.0, QStringLiteral("PIX 2")}}));
+}
+
 TEST_F(CobrancaTest, AHighestReceiptNumberThatIsNoNumberIsToldAndNoneMadeUp)
 {
     conta(QStringLiteral("ALF"), marco, QStringLiteral("2024"), {{QStringLiteral("PAGINA"), QStringLiteral("A12")}});

@@ -268,6 +268,61 @@ TEST_F(DatasetTest, ARowChangedByAnotherUserIsNotReportedAsSaved)
     EXPECT_EQ(d->recordCount(), 5);
 }
 
+TEST_F(DatasetTest, ASaveOverAnotherUsersChangeOfTheSameFieldIsRefusedAndTheRowReadAgain)
+{
+    // Two users hold the same bill, read while it was unpaid.
+    TF_Tabelas outro;
+    outro.setParametros(db.settings());
+    outro.Conecta();
+    outro.AbreTabelas();
+    Dataset *ana = tabelas.TbCobranca;
+    Dataset *bia = outro.TbCobranca;
+    const QStringList chave = {QStringLiteral("COD_CLI"), QStringLiteral("MES"), QStringLiteral("ANO")};
+    const QVariantList conta = {QStringLiteral("C"), QStringLiteral("Março"), QStringLiteral("2024")};
+    ASSERT_TRUE(ana->locate(chave, conta));
+    ASSERT_TRUE(bia->locate(chave, conta));
+    const QString pago = QStringLiteral("VR_PAGO");
+    const auto salva = [&](Dataset *d, const QString &campo, const QVariant &valor) {
+        d->edit();
+        d->setFieldValue(campo, valor);
+        try {
+            d->postAndApply();
+            return QString();
+        } catch (const DatasetError &e) {
+            EXPECT_EQ(e.cause(), DatasetError::Cause::Changed) << e.what();
+            return e.message();
+        }
+    };
+    const QString recusa = QStringLiteral("O registro não foi gravado: ele foi alterado por outro usuário.");
+
+    // Bia records a payment; Ana, who still sees none (null), records another: refused, her
+    // entry dropped, and the row read again shows Bia's payment, in the view that shares
+    // her writes too.
+    EXPECT_EQ(salva(bia, pago, 100.0), QString());
+    EXPECT_EQ(salva(ana, pago, 200.0), recusa);
+    EXPECT_EQ(ana->state(), Dataset::State::Browse);
+    EXPECT_FALSE(ana->hasPendingUpdates());
+    EXPECT_EQ(currentBill(ana), QStringLiteral("C/Março/2024"));
+    EXPECT_DOUBLE_EQ(ana->fieldValue(pago).toDouble(), 100.0);
+    ASSERT_TRUE(tabelas.TbPesqCobranca->locate(chave, conta));
+    EXPECT_DOUBLE_EQ(tabelas.TbPesqCobranca->fieldValue(pago).toDouble(), 100.0);
+
+    // Changes of other fields merge, each user on the row as held: Ana's remark on the row
+    // read again, Bia's on her copy, which lacks Ana's remark.
+    EXPECT_EQ(salva(ana, QStringLiteral("OBS1"), QStringLiteral("pago em dinheiro")), QString());
+    EXPECT_EQ(salva(bia, QStringLiteral("OBS2"), QStringLiteral("recibo entregue")), QString());
+
+    // A value changed from what it held: Ana corrects the payment; Bia, who still sees 100,
+    // cannot change it over Ana's.
+    EXPECT_EQ(salva(ana, pago, 150.0), QString());
+    EXPECT_EQ(salva(bia, pago, 120.0), recusa);
+    EXPECT_DOUBLE_EQ(bia->fieldValue(pago).toDouble(), 150.0);
+    EXPECT_EQ(bia->fieldValue(QStringLiteral("OBS1")).toString(), QStringLiteral("pago em dinheiro"));
+
+    EXPECT_EQ(db.freshRows(QStringLiteral("SELECT VR_PAGO, OBS1, OBS2 FROM COBRANCA WHERE COD_CLI = 'C'")),
+              (QList<QVariantList>{{150.0, QStringLiteral("pago em dinheiro"), QStringLiteral("recibo entregue")}}));
+}
+
 TEST_F(DatasetTest, ValuesRoundTripThroughTheDatabase)
 {
     Dataset *clients = tabelas.TbClientes;

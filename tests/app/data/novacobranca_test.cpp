@@ -206,3 +206,104 @@ TEST_F(NovaCobrancaTest, TwoUsersWritingAtOnceTakeEveryNumberOnce)
     EXPECT_EQ(todos, esperados);
     EXPECT_EQ(stored().size(), 1 + 2 * porUsuario);
 }
+
+TEST_F(NovaCobrancaTest, AWriteWaitsItsTurnHoweverManyWritesComeFirst)
+{
+    bill(QStringLiteral("X"), marco, QStringLiteral("2023"), {{QStringLiteral("PAGINA"), QStringLiteral("000041")}});
+    QVariant esta;
+    {
+        QSqlQuery q(tabelas.FDConexao());
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")) && q.next());
+        esta = q.value(0);
+    }
+    // Other users keep writing bills ahead of this write, each new one already stored and
+    // held by the time the lock this write waits on is let go: every try of this write ends
+    // in an update conflict, more times in a row than any limit of tries would allow.
+    constexpr int vezes = 60;
+    std::atomic<bool> travou = false;
+    std::atomic<bool> terminou = false;
+    std::thread outros([&] {
+        const QStringList nomes = {QStringLiteral("usuario-0"), QStringLiteral("usuario-1"),
+                                   QStringLiteral("monitor")};
+        {
+            for (const QString &nome : nomes)
+                openConnection(db.settings(), nome);
+            QSqlDatabase conexao[2] = {QSqlDatabase::database(nomes[0], false),
+                                       QSqlDatabase::database(nomes[1], false)};
+            QSqlDatabase olho = QSqlDatabase::database(nomes[2], false);
+            const auto executa = [](QSqlDatabase &c, const QString &sql, const QVariantList &valores) {
+                QSqlQuery q(c);
+                q.prepare(sql);
+                for (const QVariant &v : valores)
+                    q.addBindValue(v);
+                EXPECT_TRUE(q.exec()) << sql.toStdString();
+            };
+            const auto trava = [&](QSqlDatabase &c, const QString &pagina) {
+                c.transaction();
+                executa(c, QStringLiteral("UPDATE COBRANCA SET PAGINA = PAGINA WHERE PAGINA = ?"), {pagina});
+            };
+            // Waits for the next try of this write: a transaction of its connection newer
+            // than the last one seen (its snapshot then predates what follows). False when
+            // the write has ended.
+            qlonglong vista = -1;
+            const auto proximaTentativa = [&] {
+                while (!terminou) {
+                    olho.transaction();  // each look a fresh view of the monitoring tables
+                    qlonglong atual = -1;
+                    {
+                        QSqlQuery q(olho);
+                        q.prepare(QStringLiteral("SELECT MAX(MON$TRANSACTION_ID) FROM MON$TRANSACTIONS "
+                                                 "WHERE MON$ATTACHMENT_ID = ?"));
+                        q.addBindValue(esta);
+                        if (q.exec() && q.next() && !q.value(0).isNull())
+                            atual = q.value(0).toLongLong();
+                    }
+                    olho.commit();
+                    if (atual > vista) {
+                        vista = atual;
+                        return true;
+                    }
+                    std::this_thread::yield();
+                }
+                return false;
+            };
+            trava(conexao[0], QStringLiteral("000041"));
+            travou = true;
+            int i = 0;
+            for (; i < vezes && proximaTentativa(); ++i) {
+                // The next bill, stored and then held on the other connection; then the
+                // lock this write waits on is let go.
+                QSqlDatabase &outra = conexao[(i + 1) % 2];
+                const QString pagina = QStringLiteral("%1").arg(42 + i, 6, 10, QLatin1Char('0'));
+                outra.transaction();
+                executa(outra, QStringLiteral("INSERT INTO COBRANCA (COD_CLI, MES, ANO, PAGINA) VALUES ('H', ?, ?, ?)"),
+                        {marco, QString::number(1000 + i), pagina});
+                outra.commit();
+                trava(outra, pagina);
+                conexao[i % 2].commit();
+            }
+            proximaTentativa();
+            conexao[i % 2].commit();
+            for (QSqlDatabase &c : conexao)
+                c.close();
+            olho.close();
+        }
+        for (const QString &nome : nomes)
+            QSqlDatabase::removeDatabase(nome);
+    });
+    while (!travou)
+        std::this_thread::yield();
+    NovaCobranca::Resultado r;
+    QString falha;
+    try {
+        r = NovaCobranca(tabelas.FDConexao()).grava(nova(QStringLiteral("A")), QStringLiteral("000041"));
+    } catch (const DatasetError &erro) {
+        falha = erro.message();
+    }
+    terminou = true;
+    outros.join();
+    EXPECT_TRUE(falha.isEmpty()) << falha.toStdString();
+    EXPECT_EQ(r.situacao, NovaCobranca::Situacao::Gravada);
+    EXPECT_EQ(r.numero, QStringLiteral("%1").arg(42 + vezes, 6, 10, QLatin1Char('0')));
+    EXPECT_EQ(stored().size(), 1 + vezes + 1);
+}

@@ -640,9 +640,9 @@ TEST_F(ClientesTest, GravacaoRecusadaDizOMotivoEMantemODigitado)
     clica(w("ButGravar"));
     auto mostradas = caixas();
     ASSERT_EQ(mostradas.size(), 1);
-    EXPECT_EQ(mostradas[0].icon, Dialogs::Icon::Error);
-    EXPECT_TRUE(mostradas[0].text.startsWith("O registro não foi gravado!\n")) << mostradas[0].text.toStdString();
-    EXPECT_TRUE(mostradas[0].text.contains("PK_CLIENTES")) << mostradas[0].text.toStdString();
+    EXPECT_EQ(mostradas[0].icon, Dialogs::Icon::Information);
+    EXPECT_EQ(mostradas[0].text, "Registro já existente!");
+    EXPECT_EQ(foco(), codigo());
     EXPECT_TRUE(F_Clientes->EmInclusao());
     EXPECT_EQ(tabela()->state(), Dataset::State::Insert);
     EXPECT_EQ(codigo()->text(), "NOV");

@@ -325,9 +325,9 @@ TEST_F(HistoricTest, GravacaoRecusadaDizOMotivoEMantemODigitado)
     clica(w("ButGravar"));
     const auto mostradas = caixas();
     ASSERT_EQ(mostradas.size(), 1);
-    EXPECT_EQ(mostradas[0].icon, Dialogs::Icon::Error);
-    EXPECT_TRUE(mostradas[0].text.startsWith("O registro não foi gravado!\n")) << mostradas[0].text.toStdString();
-    EXPECT_TRUE(mostradas[0].text.contains("PK_HISTORIC")) << mostradas[0].text.toStdString();
+    EXPECT_EQ(mostradas[0].icon, Dialogs::Icon::Information);
+    EXPECT_EQ(mostradas[0].text, "Registro já existente!");
+    EXPECT_EQ(foco(), codigo());
     EXPECT_TRUE(F_Historic->EmInclusao());
     EXPECT_EQ(codigo()->text(), "02");
     EXPECT_EQ(descricao()->text(), "TAXA");

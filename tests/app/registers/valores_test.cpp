@@ -315,11 +315,12 @@ TEST_F(ValoresTest, GravacaoRecusadaDizOMotivoEMantemODigitado)
     inserir(QStringLiteral("VALORES"), {QStringLiteral("CODIGO_HO"), QStringLiteral("VR_HONORA")},
             {QStringLiteral("0002"), 999.0});
     clica(w("ButGravar"));
+    // Told as the code's own check tells it, not in the database's words.
     const auto mostradas = caixas();
     ASSERT_EQ(mostradas.size(), 1);
-    EXPECT_EQ(mostradas[0].title, "Erro ANA");
-    EXPECT_TRUE(mostradas[0].text.startsWith("O registro não foi gravado!\n"));
-    EXPECT_TRUE(mostradas[0].text.contains("PK_VALORES")) << mostradas[0].text.toStdString();
+    EXPECT_EQ(mostradas[0].title, "Informação ANA");
+    EXPECT_EQ(mostradas[0].text, "Registro já existente!");
+    EXPECT_EQ(foco(), codigo());
     EXPECT_TRUE(F_Valores->EmInclusao());
     EXPECT_EQ(codigo()->text(), "0002");
     EXPECT_DOUBLE_EQ(valor()->valor(), 250);
