@@ -14,6 +14,11 @@ QString destinoFinal(const QString &path);
 // Portuguese: which file, and which group may read it, when the user is not in that group.
 QString semLeitura(const QString &path);
 
+// The same for writing the file anew, which takes writing in its folder (it is replaced
+// whole by a file written beside it): empty when this user may, or when the folder does
+// not exist; otherwise which file, and which group may write it.
+QString semEscrita(const QString &path);
+
 // Makes one folder (its parent must exist) for the office's files: mode 2770, readable and
 // writable by its owner and its group only, set-group-ID so that what is made in it keeps
 // the folder's group (in a folder that hands its group down, that group). On failure,
@@ -27,10 +32,5 @@ bool criaPastaDoGrupo(const QString &path, QString *motivo = nullptr);
 // the owner of a file or folder (or root) may set its entries: what others try changes
 // nothing.
 void compartilhaComOGrupo(const QString &pasta);
-
-// The same for writing the file anew, which takes writing in its folder (it is replaced
-// whole by a file written beside it): empty when this user may, or when the folder does
-// not exist; otherwise which file, and which group may write it.
-QString semEscrita(const QString &path);
 
 } // namespace DireitosArquivo
