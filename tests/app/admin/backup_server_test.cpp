@@ -56,7 +56,11 @@ TEST_P(BackupNoServidor, PastaQueOServidorNaoGravaExplicada)
         "Firebird funciona tem permissão para gravar nele.\n\nDetalhe: cannot open backup file %1/")
                                  .arg(fechada);
     EXPECT_TRUE(caixas[0].text.startsWith(esperado)) << caixas[0].text.toStdString();
-    EXPECT_EQ(log().mid(1).join('\n'), caixas[0].text);
+    // The engine may have told a step of its own before it failed: the failure follows.
+    const QStringList linhas = log();
+    const qsizetype erro = linhas.indexOf(QStringLiteral("Erro"));
+    ASSERT_GE(erro, 0);
+    EXPECT_EQ(linhas.mid(erro + 1).join('\n'), caixas[0].text);
     EXPECT_EQ(QDir(fechada).entryList(QDir::Files), QStringList());
     EXPECT_TRUE(F_Backup->isVisible());
 }

@@ -8,6 +8,7 @@
 
 #include <QSqlQuery>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -258,9 +259,20 @@ TEST_F(NovaCobrancaTest, AWriteWaitsItsTurnHoweverManyWritesComeFirst)
                         if (q.exec() && q.next() && !q.value(0).isNull())
                             atual = q.value(0).toLongLong();
                     }
-                    olho.commit();
+                    bool ativa = false;
                     if (atual > vista) {
+                        // Running its statement, which then waits on the lock: given a moment
+                        // to read what it reads before anything else is stored.
+                        QSqlQuery q(olho);
+                        q.prepare(QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS "
+                                                 "WHERE MON$TRANSACTION_ID = ? AND MON$STATE = 1"));
+                        q.addBindValue(atual);
+                        ativa = q.exec() && q.next() && q.value(0).toInt() > 0;
+                    }
+                    olho.commit();
+                    if (ativa) {
                         vista = atual;
+                        std::this_thread::sleep_for(std::chrono::milliseconds(20));
                         return true;
                     }
                     std::this_thread::yield();
