@@ -6,13 +6,13 @@
 #include "dataseterror.h"
 #include "dialogs.h"
 #include "fFunc.h"
-#include "fImprimir.h"
 #include "fMenu.h"
 #include "fTabelas.h"
 #include "fieldbinder.h"
 #include "formkeys.h"
 #include "maiusculas.h"
 #include "novacobranca.h"
+#include "servicoderelatorios.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -514,23 +514,10 @@ void TF_Cobranca::ButHistoricosClick()
 void TF_Cobranca::ButImprimirClick()
 {
     protege([this] {
+        // While the receipt is made, the bill filter keeps only this window's bill.
         ModoFiltro = QStringLiteral("F_Cobranca");
-        {
-            CursorOcupado cursor;
-            Dataset *consulta = F_Tabelas->QrCobranca;
-            try {
-                consulta->close();
-                consulta->setSql(QStringLiteral("SELECT * FROM COBRANCA WHERE ANO = :ANO AND MES = :MES"
-                                                " AND COD_CLI = :COD_CLI"),
-                                 {{ano, ui->EditANO->text()},
-                                  {mes, ui->ComboBoxMES->currentText()},
-                                  {codCli, ui->EditCOD_CLI->text()}});
-                consulta->open();
-            } catch (const DatasetError &erro) {
-                Mensagem(QStringLiteral("Não possível selecionar os registros! ") + erro.message(), 2);
-            }
-        }
         try {
+            SelecionaReciboCobranca();
             ImprimeReciboCobranca(Confirma(QStringLiteral("Deseja imprimir dois recibos por folha? "
                                                           "Sim = 2 por folha, Não = 4 por folha."),
                                            2));
@@ -542,7 +529,27 @@ void TF_Cobranca::ButImprimirClick()
     });
 }
 
+void TF_Cobranca::SelecionaReciboCobranca()
+{
+    CursorOcupado cursor;
+    Dataset *consulta = F_Tabelas->QrCobranca;
+    try {
+        consulta->close();
+        consulta->setSql(QStringLiteral("SELECT * FROM COBRANCA WHERE ANO = :ANO AND MES = :MES"
+                                        " AND COD_CLI = :COD_CLI"),
+                         {{ano, ui->EditANO->text()},
+                          {mes, ui->ComboBoxMES->currentText()},
+                          {codCli, ui->EditCOD_CLI->text()}});
+        consulta->open();
+    } catch (const DatasetError &erro) {
+        Mensagem(QStringLiteral("Não possível selecionar os registros! ") + erro.message(), 2);
+    }
+}
+
 void TF_Cobranca::ImprimeReciboCobranca(bool doisPorFolha)
 {
-    TF_Imprimir::Instancia()->ImprimeRecibos(doisPorFolha, Relatorio::Dispositivo::Tela);
+    // The report service lays the receipt out; the print window is not needed for it.
+    ServicoDeRelatorios::doEscritorio(*F_Tabelas->TbParametros)
+        .imprime(ServicoDeRelatorios::recibo(doisPorFolha), ServicoDeRelatorios::linhas(*F_Tabelas->QrCobranca),
+                 Relatorio::Dispositivo::Tela);
 }

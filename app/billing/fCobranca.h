@@ -58,7 +58,9 @@ protected:
     void EstadoEdicao() override;
 
 private:
-    // The receipt of the current bill, two or four to a sheet, on the screen.
+    // The current bill, by the key in the plain fields, read into the shared bill query.
+    void SelecionaReciboCobranca();
+    // The receipt of the bill the query holds, two or four to a sheet, on the screen.
     void ImprimeReciboCobranca(bool doisPorFolha);
     bool CobrancaExiste() const;
     void defineMascara(const QString &formato);
