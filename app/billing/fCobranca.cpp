@@ -67,6 +67,28 @@ TF_Cobranca::TF_Cobranca(QWidget *parent) : RegisterForm(parent), ui(new Ui::F_C
     defineOrdenacao(ui->RadioGroupORDEM, {ordemChave, QStringLiteral("COD_CLI;ANO;NMES"),
                                           QStringLiteral("ANO;NMES;COD_CLI"), pagina});
 
+    preparaCampos();
+    adicionaVerificacoes();
+    ligaEventos();
+
+    // The bill filter of the receipt reads this window's key fields.
+    F_Tabelas->RegistraCamposCobranca([this] { return ui->EditCOD_CLI->text(); },
+                                      [this] { return ui->ComboBoxMES->currentText(); },
+                                      [this] { return ui->EditANO->text(); });
+}
+
+TF_Cobranca::~TF_Cobranca()
+{
+    if (F_Tabelas)
+        F_Tabelas->RegistraCamposCobranca({}, {}, {});
+    if (F_Cobranca == this)
+        F_Cobranca = nullptr;
+    delete ui;
+}
+
+// The bound fields, the limits of the plain ones, the history lists and the buttons' pictures.
+void TF_Cobranca::preparaCampos()
+{
     auto *campos = new FieldBinder(dataset(), this);
     const struct { QLineEdit *edit; const char *campo; } ligados[] = {
         {ui->DBEditEMISSAO, "EMISSAO"},       {ui->DBEditPAGINA, "PAGINA"},
@@ -102,8 +124,11 @@ TF_Cobranca::TF_Cobranca(QWidget *parent) : RegisterForm(parent), ui(new Ui::F_C
     ui->ButHistoricos->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
     ui->ButDataPagamento->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
     ui->ButValorPagamento->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+}
 
-    // The save's checks, in their order.
+// The save's checks, in their order.
+void TF_Cobranca::adicionaVerificacoes()
+{
     adicionaVerificacao([this] { return ui->EditCOD_CLI->text().isEmpty(); },
                         QStringLiteral("Necessário informar o Código do Cliente!"), ui->EditCOD_CLI);
     adicionaVerificacao(
@@ -124,7 +149,11 @@ TF_Cobranca::TF_Cobranca(QWidget *parent) : RegisterForm(parent), ui(new Ui::F_C
                         });
     adicionaVerificacao([this] { return dataset()->fieldValue(pagina).toString().isEmpty(); },
                         QStringLiteral("Necessário informar o Número de Página!"), ui->DBEditPAGINA);
+}
 
+// The field flow, the buttons, the navigator and the keys of both pages.
+void TF_Cobranca::ligaEventos()
+{
     aoSairDe(ui->EditCOD_CLI, [this] { EditCOD_CLIExit(); });
     aoEntrarEm(ui->ComboBoxMES, [this] { ComboBoxMESEnter(); });
     aoSairDe(ui->ComboBoxMES, [this] { ComboBoxMESExit(); });
@@ -158,20 +187,6 @@ TF_Cobranca::TF_Cobranca(QWidget *parent) : RegisterForm(parent), ui(new Ui::F_C
             IgualaEditCobranca();
         });
     }
-
-    // The bill filter of the receipt reads this window's key fields.
-    F_Tabelas->RegistraCamposCobranca([this] { return ui->EditCOD_CLI->text(); },
-                                      [this] { return ui->ComboBoxMES->currentText(); },
-                                      [this] { return ui->EditANO->text(); });
-}
-
-TF_Cobranca::~TF_Cobranca()
-{
-    if (F_Tabelas)
-        F_Tabelas->RegistraCamposCobranca({}, {}, {});
-    if (F_Cobranca == this)
-        F_Cobranca = nullptr;
-    delete ui;
 }
 
 void TF_Cobranca::PreparaAbertura()

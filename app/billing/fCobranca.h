@@ -58,6 +58,9 @@ protected:
     void EstadoEdicao() override;
 
 private:
+    void preparaCampos();
+    void adicionaVerificacoes();
+    void ligaEventos();
     // The current bill, by the key in the plain fields, read into the shared bill query.
     void SelecionaReciboCobranca();
     // The receipt of the bill the query holds, two or four to a sheet, on the screen.
