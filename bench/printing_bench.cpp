@@ -1,8 +1,8 @@
 // Printing over a database of 100,000 bills, each measure beside a plain baseline of the
-// same work in the same run: 1,000 two-per-sheet receipts laid out and written to a PDF
-// against a bare QPdfWriter/QPainter loop drawing the same things; the billing list laid out
-// over 10,000 and 100,000 bills; and the print window opened against a forward read of the
-// same join, with the memory the billing query then holds.
+// same work in the same run: 1,000 two-per-sheet receipts laid out by the report service
+// and written to a PDF against a bare QPdfWriter/QPainter loop drawing the same things; the
+// billing list laid out over 10,000 and 100,000 bills; and the print window opened against a
+// forward read of the same join, with the memory the billing query then holds.
 #include "ambientefirebird.h"
 #include "dataset.h"
 #include "desenho.h"
@@ -11,7 +11,7 @@
 #include "fImprimir.h"
 #include "fTabelas.h"
 #include "layouts.h"
-#include "montagem.h"
+#include "servicoderelatorios.h"
 #include "testdatabase.h"
 
 #include <QApplication>
@@ -181,6 +181,9 @@ void BM_Recibos2_1000_BarePainterVsLayoutAndPdf(benchmark::State &state)
     const Escritorio escritorio = Escritorio::de(*b.tabelas.TbParametros);
     const QDate hoje = QDate::currentDate();
     QTemporaryDir pasta;
+    // Zorv's side goes through the report service, as the windows do.
+    const ServicoDeRelatorios servico(escritorio, hoje);
+    const auto recibo2 = ServicoDeRelatorios::Tipo::RECIBO2;
     // A first run of each fills the font caches (what the first print of a session pays):
     // timed and reported apart from the turns below.
     QElapsedTimer t;
@@ -188,7 +191,7 @@ void BM_Recibos2_1000_BarePainterVsLayoutAndPdf(benchmark::State &state)
     desenhaDireto(ppReportRECIBO2(escritorio, registros, hoje), 1000, pasta.filePath(QStringLiteral("a.pdf")));
     state.counters["bare_first_ms"] = t.nsecsElapsed() / 1e6;
     t.start();
-    gravaPdf(monta(ppReportRECIBO2(escritorio, registros, hoje), 1000), pasta.filePath(QStringLiteral("b.pdf")));
+    servico.imprime(recibo2, registros, ServicoDeRelatorios::Destino::pdf(pasta.filePath(QStringLiteral("b.pdf"))));
     state.counters["zorv_first_ms"] = t.nsecsElapsed() / 1e6;
     qint64 direto = 0, montagem = 0, pdf = 0;
     for (auto _ : state) {
@@ -197,7 +200,7 @@ void BM_Recibos2_1000_BarePainterVsLayoutAndPdf(benchmark::State &state)
                       pasta.filePath(QStringLiteral("a.pdf")));
         direto += t.nsecsElapsed();
         t.start();
-        const Documento d = monta(ppReportRECIBO2(escritorio, registros, hoje), int(registros.size()));
+        const Documento d = servico.paginas(recibo2, registros);
         montagem += t.nsecsElapsed();
         t.start();
         gravaPdf(d, pasta.filePath(QStringLiteral("b.pdf")));
@@ -221,13 +224,13 @@ void BM_ListagemCobranca_Layout(benchmark::State &state)
     using namespace Relatorio;
     Base &b = base();
     const QList<Record> registros = b.registros(int(state.range(0)));
-    const Escritorio escritorio = Escritorio::de(*b.tabelas.TbParametros);
+    const ServicoDeRelatorios servico = ServicoDeRelatorios::doEscritorio(*b.tabelas.TbParametros);
     int paginas = 0;
     qint64 tempo = 0;
     QElapsedTimer t;
     for (auto _ : state) {
         t.start();
-        const Documento d = monta(ppReportCOBRANCA(escritorio, registros, QDate::currentDate()), int(registros.size()));
+        const Documento d = servico.paginas(ServicoDeRelatorios::Tipo::COBRANCA, registros);
         tempo += t.nsecsElapsed();
         paginas = int(d.paginas.size());
     }

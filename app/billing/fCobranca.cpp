@@ -6,13 +6,13 @@
 #include "dataseterror.h"
 #include "dialogs.h"
 #include "fFunc.h"
-#include "fImprimir.h"
 #include "fMenu.h"
 #include "fTabelas.h"
 #include "fieldbinder.h"
 #include "formkeys.h"
 #include "maiusculas.h"
 #include "novacobranca.h"
+#include "servicoderelatorios.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -67,34 +67,9 @@ TF_Cobranca::TF_Cobranca(QWidget *parent) : RegisterForm(parent), ui(new Ui::F_C
     defineOrdenacao(ui->RadioGroupORDEM, {ordemChave, QStringLiteral("COD_CLI;ANO;NMES"),
                                           QStringLiteral("ANO;NMES;COD_CLI"), pagina});
 
-    LigaCampos();
-    AdicionaVerificacoes();
-    LigaFluxoDosCampos();
-
-    ui->ButImprimir->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
-    ui->ButClientes->setIcon(style()->standardIcon(QStyle::SP_DirIcon));
-    ui->ButHistoricos->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
-    ui->ButDataPagamento->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
-    ui->ButValorPagamento->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
-
-    connect(ui->ComboBoxRAZAOSOC, &ComboBoxLista::abrindo, this, &TF_Cobranca::ComboBoxRAZAOSOCDropDown);
-    connect(ui->ComboBoxRAZAOSOC, &QComboBox::activated, this, &TF_Cobranca::ComboBoxRAZAOSOCClick);
-    connect(ui->ButLocalizar, &QPushButton::clicked, this, &TF_Cobranca::LocalizaCobranca);
-    connect(ui->ButImprimir, &QToolButton::clicked, this, &TF_Cobranca::ButImprimirClick);
-    connect(ui->ButClientes, &QToolButton::clicked, this, &TF_Cobranca::ButClientesClick);
-    connect(ui->ButHistoricos, &QToolButton::clicked, this, &TF_Cobranca::ButHistoricosClick);
-    connect(ui->ButDataPagamento, &QToolButton::clicked, this, &TF_Cobranca::ButDataPagamentoClick);
-    connect(ui->ButValorPagamento, &QToolButton::clicked, this, &TF_Cobranca::ButValorPagamentoClick);
-    connect(ui->DBGrid1, &QTableView::clicked, this, &TF_Cobranca::DBGrid1CellClick);
-
-    defineNavegador({ui->DBNavegadorPrimeiro, ui->DBNavegadorAnterior, ui->DBNavegadorProximo,
-                     ui->DBNavegadorUltimo},
-                    [this] { IgualaEditCobranca(); });
-
-    // F2 searches from either page; Enter on the list goes back to the entry page.
-    teclas().onKey(Qt::Key_F2, [this] { LocalizaCobranca(); });
-    defineListagem(ui->PageControl1, ui->TabSheet1, ui->TabSheet2, [this] { IgualaEditCobranca(); })
-        .onKey(Qt::Key_F2, [this] { LocalizaCobranca(); });
+    preparaCampos();
+    adicionaVerificacoes();
+    ligaEventos();
 
     // The bill filter of the receipt reads this window's key fields.
     F_Tabelas->RegistraCamposCobranca([this] { return ui->EditCOD_CLI->text(); },
@@ -102,7 +77,17 @@ TF_Cobranca::TF_Cobranca(QWidget *parent) : RegisterForm(parent), ui(new Ui::F_C
                                       [this] { return ui->EditANO->text(); });
 }
 
-void TF_Cobranca::LigaCampos()
+TF_Cobranca::~TF_Cobranca()
+{
+    if (F_Tabelas)
+        F_Tabelas->RegistraCamposCobranca({}, {}, {});
+    if (F_Cobranca == this)
+        F_Cobranca = nullptr;
+    delete ui;
+}
+
+// The bound fields, the limits of the plain ones, the history lists and the buttons' pictures.
+void TF_Cobranca::preparaCampos()
 {
     auto *campos = new FieldBinder(dataset(), this);
     const struct { QLineEdit *edit; const char *campo; } ligados[] = {
@@ -133,11 +118,17 @@ void TF_Cobranca::LigaCampos()
         connect(historicos[n], &ComboBoxLista::abrindo, this, [this, n] { CarregaHistoricos(n); });
         aoSairDe(codigosHistorico[n], [this, n] { DBEditHISTORICOExit(n); });
     }
+
+    ui->ButImprimir->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    ui->ButClientes->setIcon(style()->standardIcon(QStyle::SP_DirIcon));
+    ui->ButHistoricos->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+    ui->ButDataPagamento->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
+    ui->ButValorPagamento->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
 }
 
-void TF_Cobranca::AdicionaVerificacoes()
+// The save's checks, in their order.
+void TF_Cobranca::adicionaVerificacoes()
 {
-    // The save's checks, in their order.
     adicionaVerificacao([this] { return ui->EditCOD_CLI->text().isEmpty(); },
                         QStringLiteral("Necessário informar o Código do Cliente!"), ui->EditCOD_CLI);
     adicionaVerificacao(
@@ -160,7 +151,8 @@ void TF_Cobranca::AdicionaVerificacoes()
                         QStringLiteral("Necessário informar o Número de Página!"), ui->DBEditPAGINA);
 }
 
-void TF_Cobranca::LigaFluxoDosCampos()
+// The field flow, the buttons, the navigator and the keys of both pages.
+void TF_Cobranca::ligaEventos()
 {
     aoSairDe(ui->EditCOD_CLI, [this] { EditCOD_CLIExit(); });
     aoEntrarEm(ui->ComboBoxMES, [this] { ComboBoxMESEnter(); });
@@ -169,15 +161,25 @@ void TF_Cobranca::LigaFluxoDosCampos()
     aoEntrarEm(ui->DBEditPAGINA, [this] { DBEditPAGINAEnter(); });
     aoSairDe(ui->DBEditPAGINA, [this] { DBEditPAGINAExit(); });
     aoEntrarEm(ui->DBEditVR_HONO, [this] { DBEditVR_HONOEnter(); });
-}
 
-TF_Cobranca::~TF_Cobranca()
-{
-    if (F_Tabelas)
-        F_Tabelas->RegistraCamposCobranca({}, {}, {});
-    if (F_Cobranca == this)
-        F_Cobranca = nullptr;
-    delete ui;
+    connect(ui->ComboBoxRAZAOSOC, &ComboBoxLista::abrindo, this, &TF_Cobranca::ComboBoxRAZAOSOCDropDown);
+    connect(ui->ComboBoxRAZAOSOC, &QComboBox::activated, this, &TF_Cobranca::ComboBoxRAZAOSOCClick);
+    connect(ui->ButLocalizar, &QPushButton::clicked, this, &TF_Cobranca::LocalizaCobranca);
+    connect(ui->ButImprimir, &QToolButton::clicked, this, &TF_Cobranca::ButImprimirClick);
+    connect(ui->ButClientes, &QToolButton::clicked, this, &TF_Cobranca::ButClientesClick);
+    connect(ui->ButHistoricos, &QToolButton::clicked, this, &TF_Cobranca::ButHistoricosClick);
+    connect(ui->ButDataPagamento, &QToolButton::clicked, this, &TF_Cobranca::ButDataPagamentoClick);
+    connect(ui->ButValorPagamento, &QToolButton::clicked, this, &TF_Cobranca::ButValorPagamentoClick);
+    connect(ui->DBGrid1, &QTableView::clicked, this, &TF_Cobranca::DBGrid1CellClick);
+
+    defineNavegador({ui->DBNavegadorPrimeiro, ui->DBNavegadorAnterior, ui->DBNavegadorProximo,
+                     ui->DBNavegadorUltimo},
+                    [this] { IgualaEditCobranca(); });
+
+    // F2 searches from either page; Enter on the list goes back to the entry page.
+    teclas().onKey(Qt::Key_F2, [this] { LocalizaCobranca(); });
+    defineListagem(ui->PageControl1, ui->TabSheet1, ui->TabSheet2, [this] { IgualaEditCobranca(); })
+        .onKey(Qt::Key_F2, [this] { LocalizaCobranca(); });
 }
 
 void TF_Cobranca::PreparaAbertura()
@@ -520,23 +522,10 @@ void TF_Cobranca::ButHistoricosClick()
 void TF_Cobranca::ButImprimirClick()
 {
     protege([this] {
+        // While the receipt is made, the bill filter keeps only this window's bill.
         ModoFiltro = QStringLiteral("F_Cobranca");
-        {
-            CursorOcupado cursor;
-            Dataset *consulta = F_Tabelas->QrCobranca;
-            try {
-                consulta->close();
-                consulta->setSql(QStringLiteral("SELECT * FROM COBRANCA WHERE ANO = :ANO AND MES = :MES"
-                                                " AND COD_CLI = :COD_CLI"),
-                                 {{ano, ui->EditANO->text()},
-                                  {mes, ui->ComboBoxMES->currentText()},
-                                  {codCli, ui->EditCOD_CLI->text()}});
-                consulta->open();
-            } catch (const DatasetError &erro) {
-                Mensagem(QStringLiteral("Não possível selecionar os registros! ") + erro.message(), 2);
-            }
-        }
         try {
+            SelecionaReciboCobranca();
             ImprimeReciboCobranca(Confirma(QStringLiteral("Deseja imprimir dois recibos por folha? "
                                                           "Sim = 2 por folha, Não = 4 por folha."),
                                            2));
@@ -548,7 +537,27 @@ void TF_Cobranca::ButImprimirClick()
     });
 }
 
+void TF_Cobranca::SelecionaReciboCobranca()
+{
+    CursorOcupado cursor;
+    Dataset *consulta = F_Tabelas->QrCobranca;
+    try {
+        consulta->close();
+        consulta->setSql(QStringLiteral("SELECT * FROM COBRANCA WHERE ANO = :ANO AND MES = :MES"
+                                        " AND COD_CLI = :COD_CLI"),
+                         {{ano, ui->EditANO->text()},
+                          {mes, ui->ComboBoxMES->currentText()},
+                          {codCli, ui->EditCOD_CLI->text()}});
+        consulta->open();
+    } catch (const DatasetError &erro) {
+        Mensagem(QStringLiteral("Não possível selecionar os registros! ") + erro.message(), 2);
+    }
+}
+
 void TF_Cobranca::ImprimeReciboCobranca(bool doisPorFolha)
 {
-    TF_Imprimir::Instancia()->ImprimeRecibos(doisPorFolha, Relatorio::Dispositivo::Tela);
+    // The report service lays the receipt out; the print window is not needed for it.
+    ServicoDeRelatorios::doEscritorio(*F_Tabelas->TbParametros)
+        .imprime(ServicoDeRelatorios::recibo(doisPorFolha), ServicoDeRelatorios::linhas(*F_Tabelas->QrCobranca),
+                 Relatorio::Dispositivo::Tela);
 }

@@ -58,12 +58,12 @@ protected:
     void EstadoEdicao() override;
 
 private:
-    // The constructor's parts: the fields bound to the bill, the save's checks in their
-    // order, the enter and exit actions of the field flow.
-    void LigaCampos();
-    void AdicionaVerificacoes();
-    void LigaFluxoDosCampos();
-    // The receipt of the current bill, two or four to a sheet, on the screen.
+    void preparaCampos();
+    void adicionaVerificacoes();
+    void ligaEventos();
+    // The current bill, by the key in the plain fields, read into the shared bill query.
+    void SelecionaReciboCobranca();
+    // The receipt of the bill the query holds, two or four to a sheet, on the screen.
     void ImprimeReciboCobranca(bool doisPorFolha);
     bool CobrancaExiste() const;
     void defineMascara(const QString &formato);

@@ -11,9 +11,6 @@
 #include "formkeys.h"
 #include "gridtitles.h"
 #include "maiusculas.h"
-#include "report/escritorio.h"
-#include "report/layouts.h"
-#include "report/montagem.h"
 #include "saidadecampo.h"
 #include "tiposcobranca.h"
 
@@ -32,7 +29,14 @@ namespace {
 const QString naoPago = QStringLiteral("F_ImprimirRECIBO_NAOPAGO");
 const QString todos = QStringLiteral("F_ImprimirRECIBO_TODOS");
 
-enum Relatorios { RECIBO, RECIBO2, COBRANCA, CLIENTES };
+using Tipo = ServicoDeRelatorios::Tipo;
+
+TF_Imprimir::Pipeline pipelineDe(Tipo tipo)
+{
+    return tipo == Tipo::CLIENTES   ? TF_Imprimir::Pipeline::Clientes
+        : tipo == Tipo::COBRANCA ? TF_Imprimir::Pipeline::Cobranca
+                                 : TF_Imprimir::Pipeline::Recibo;
+}
 
 // A grid showing only the listed columns, in their order, titled as given (an empty title
 // keeps the field's label); the titles' own sizing makes each as wide as its field.
@@ -269,7 +273,7 @@ void TF_Imprimir::ButVisualizarRECIBOClick()
 void TF_Imprimir::executaOpcao(Relatorio::Dispositivo dispositivo)
 {
     const int opcao = m_opcao->checkedId();
-    executa(opcao == 0 ? RECIBO : opcao == 1 ? RECIBO2 : COBRANCA, dispositivo);
+    executa(opcao == 0 ? Tipo::RECIBO : opcao == 1 ? Tipo::RECIBO2 : Tipo::COBRANCA, dispositivo);
 }
 
 // ---- client page ----
@@ -315,12 +319,12 @@ void TF_Imprimir::DBGridCLIENTESCellClick(const QModelIndex &indice)
 
 void TF_Imprimir::ButImprimirCLIENTESClick()
 {
-    ImprimeClientes(Relatorio::Dispositivo::Impressora);
+    executa(Tipo::CLIENTES, Relatorio::Dispositivo::Impressora);
 }
 
 void TF_Imprimir::ButVisualizarCLIENTESClick()
 {
-    ImprimeClientes(Relatorio::Dispositivo::Tela);
+    executa(Tipo::CLIENTES, Relatorio::Dispositivo::Tela);
 }
 
 void TF_Imprimir::BitBtn4Click()
@@ -344,73 +348,22 @@ void TF_Imprimir::closeEvent(QCloseEvent *event)
 
 // ---- reports ----
 
-void TF_Imprimir::ImprimeRecibos(bool doisPorFolha, Relatorio::Dispositivo dispositivo)
-{
-    executa(doisPorFolha ? RECIBO2 : RECIBO, dispositivo);
-}
-
-void TF_Imprimir::ImprimeCobranca(Relatorio::Dispositivo dispositivo)
-{
-    executa(COBRANCA, dispositivo);
-}
-
-void TF_Imprimir::ImprimeClientes(Relatorio::Dispositivo dispositivo)
-{
-    executa(CLIENTES, dispositivo);
-}
-
-static TF_Imprimir::Pipeline pipelineDe(int relatorio)
-{
-    return relatorio == CLIENTES   ? TF_Imprimir::Pipeline::Clientes
-        : relatorio == COBRANCA ? TF_Imprimir::Pipeline::Cobranca
-                                : TF_Imprimir::Pipeline::Recibo;
-}
-
 Relatorio::Documento TF_Imprimir::Paginas(int relatorio) const
 {
-    using namespace Relatorio;
-    const QList<Record> linhas = registros(pipelineDe(relatorio));
-    const Escritorio escritorio = Escritorio::de(*F_Tabelas->TbParametros);
-    const QDate hoje = QDate::currentDate();
-    Modelo modelo;
-    switch (relatorio) {
-    case RECIBO:
-        modelo = ppReportRECIBO(escritorio, linhas, hoje);
-        break;
-    case RECIBO2:
-        modelo = ppReportRECIBO2(escritorio, linhas, hoje);
-        break;
-    case COBRANCA:
-        modelo = ppReportCOBRANCA(escritorio, linhas, hoje);
-        break;
-    default:
-        modelo = ppReportCLIENTES(escritorio, linhas, hoje);
-        break;
-    }
-    return monta(modelo, int(linhas.size()));
+    const Tipo tipo = relatorio >= 0 && relatorio < int(Tipo::CLIENTES) ? Tipo(relatorio) : Tipo::CLIENTES;
+    return ServicoDeRelatorios::doEscritorio(*F_Tabelas->TbParametros)
+        .paginas(tipo, registros(pipelineDe(tipo)));
 }
 
-void TF_Imprimir::executa(int relatorio, Relatorio::Dispositivo dispositivo)
+void TF_Imprimir::executa(Tipo tipo, Relatorio::Dispositivo dispositivo)
 {
-    Relatorio::Documento documento;
-    {
-        CursorOcupado cursor;
-        documento = Paginas(relatorio);
-    }
+    const Relatorio::Resultado resultado = ServicoDeRelatorios::doEscritorio(*F_Tabelas->TbParametros)
+        .imprime(tipo, registros(pipelineDe(tipo)), dispositivo);
     // After a run the pipeline's marks are cleared, so the next one covers the whole
     // selection again; a print dialog answered Cancelar printed nothing and keeps them, and
-    // so does a printer that refused the report, which the user is told.
-    const Relatorio::Resultado resultado = Relatorio::Saida::atual().envia(documento, dispositivo);
-    switch (resultado.estado) {
-    case Relatorio::Resultado::Enviado:
-        m_marcas.remove(pipelineDe(relatorio));
-        break;
-    case Relatorio::Resultado::Falhou:
-        Mensagem(resultado.falha, 1);
-        break;
-    case Relatorio::Resultado::Cancelado:
-        break;
-    }
+    // so does a printer that refused the report (the service told the user).
+    if (resultado.estado == Relatorio::Resultado::Enviado)
+        m_marcas.remove(pipelineDe(tipo));
 }
 
 // ---- marks ----
@@ -446,17 +399,11 @@ int TF_Imprimir::Marcados(Pipeline pipeline) const
 QList<Record> TF_Imprimir::registros(Pipeline pipeline) const
 {
     const Dataset *d = dados(pipeline);
-    QList<Record> lista;
-    if (!d->isActive())
-        return lista;
-    const int linhas = d->rowCount();
     const QStringList marcas = m_marcas.value(pipeline);
-    if (marcas.isEmpty()) {
-        lista.reserve(linhas);
-        for (int i = 0; i < linhas; ++i)
-            lista.append(d->record(i));
-        return lista;
-    }
+    if (marcas.isEmpty() || !d->isActive())
+        return ServicoDeRelatorios::linhas(*d);
+    const int linhas = d->rowCount();
+    QList<Record> lista;
     // The marked records in click order; one no longer in the list (filtered out) is left out.
     QHash<QString, int> linhaDe;
     for (int i = 0; i < linhas; ++i)

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "record.h"
 #include "report/paginas.h"
 #include "report/saida.h"
-#include "record.h"
+#include "servicoderelatorios.h"
 
 #include <QHash>
 #include <QList>
@@ -20,8 +21,7 @@ class F_Imprimir;
 
 // The print window: chooses the bills or clients to print, lets the user mark some of
 // them, and runs the receipts (four or two a sheet), the billing list or the client list
-// to the preview or the printer. It owns the four reports; the billing window prints the
-// receipt of its current bill through them.
+// to the preview or the printer through the report service (ServicoDeRelatorios).
 class TF_Imprimir : public QWidget
 {
     Q_OBJECT
@@ -34,8 +34,7 @@ public:
     ~TF_Imprimir() override;
 
     // The print window, created as an inner window of the main window when it is not open.
-    // Creating it does not re-read the billing query: whoever calls this has selected the
-    // bills in it.
+    // Creating it does not re-read the billing query: PreparaAbertura does.
     static TF_Imprimir *Instancia();
 
     // What the main window's command does each time it opens the window: the billing
@@ -48,14 +47,9 @@ public:
     void OpenTabelaCobranca(int ordenacao);
 
     // ---- the reports ----
-    // Runs a receipt report over the bills of the billing query as its filter leaves them
-    // (only the marked ones, in click order, when the receipt pipeline has marks): two a
-    // sheet (ppReportRECIBO2) or four (ppReportRECIBO), to the preview (Tela) or the printer
-    // (Impressora). The receipt marks are cleared after the run.
-    void ImprimeRecibos(bool doisPorFolha, Relatorio::Dispositivo dispositivo);
-    void ImprimeCobranca(Relatorio::Dispositivo dispositivo);  // ppReportCOBRANCA
-    void ImprimeClientes(Relatorio::Dispositivo dispositivo);  // ppReportCLIENTES
-    // The pages a run would print now, laid out; nothing is printed and no mark cleared.
+    // The pages a run would print now, laid out by the report service over the rows of
+    // the report's dataset as its filter leaves them (only the marked ones, in click order,
+    // when its pipeline has marks); nothing is printed and no mark cleared.
     // relatorio: 0 ppReportRECIBO, 1 ppReportRECIBO2, 2 ppReportCOBRANCA, 3 ppReportCLIENTES.
     Relatorio::Documento Paginas(int relatorio) const;
 
@@ -86,7 +80,7 @@ protected:
 
 private:
     void executaOpcao(Relatorio::Dispositivo dispositivo);
-    void executa(int relatorio, Relatorio::Dispositivo dispositivo);
+    void executa(ServicoDeRelatorios::Tipo tipo, Relatorio::Dispositivo dispositivo);
     QList<Record> registros(Pipeline pipeline) const;
     Dataset *dados(Pipeline pipeline) const;
     static QString chave(const Dataset &dados, int linha);

@@ -6,6 +6,7 @@
 #include "dataset.h"
 #include "fCobranca.h"
 #include "fFunc.h"
+#include "fImprimir.h"
 #include "fTabelas.h"
 #include "recordingplatform.h"
 #include "report/saida.h"
@@ -434,6 +435,7 @@ TEST_F(CobrancaTest, TheReceiptOfTheCurrentBillPrintsTwoOrFourToASheet)
         EXPECT_EQ(envio.dispositivo, Relatorio::Dispositivo::Tela);
     }
     EXPECT_EQ(ModoFiltro, QString());
+    EXPECT_EQ(F_Imprimir, nullptr);  // the receipt needs no print window
 }
 
 TEST_F(CobrancaTest, TheListPageGoesBackToTheEntryPageOnEnterAndClick)

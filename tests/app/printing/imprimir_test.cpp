@@ -14,6 +14,7 @@
 #include "previa.h"
 #include "recordingplatform.h"
 #include "saida.h"
+#include "servicoderelatorios.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -737,26 +738,74 @@ TEST_F(ImprimirTest, BillsChangedByAnotherUserShowTheirNewValuesThoughTheBilling
     EXPECT_EQ(coluna(F_Tabelas->TbCobranca, "VR_HONO"), QStringList({"7", "5"}));  // by month name
 }
 
-TEST_F(ImprimirTest, ReceiptOfOneBillThroughTheEntryPointCreatesTheWindowWithoutRereading)
+// The billing window's way to a receipt: the bill it selected into the query, laid out by
+// the report service with no print window made for it.
+TEST_F(ImprimirTest, ReceiptOfOneBillThroughTheServiceMakesNoPrintWindow)
 {
     escritorio();
     cliente("A07", "UM");
     cobranca("A07", marco, "2024", "000001", {{"VR_HONO", 5.0}});
     cobranca("A07", "Abril", "2024", "000002", {{"VR_HONO", 7.0}});
     entra();
-    ASSERT_EQ(F_Imprimir, nullptr);
     query()->close();
     query()->setSql(QStringLiteral("SELECT * FROM COBRANCA WHERE ANO = :ANO AND MES = :MES AND COD_CLI = :COD_CLI"),
                     {{"ANO", "2024"}, {"MES", "Abril"}, {"COD_CLI", "A07"}});
     query()->open();
-    TF_Imprimir::Instancia()->ImprimeRecibos(false, Dispositivo::Tela);
-    ASSERT_NE(F_Imprimir, nullptr);
-    EXPECT_TRUE(F_Imprimir->isVisible());
-    EXPECT_EQ(ultimaExecucao(), QStringList{"000002"});
-    EXPECT_EQ(saida.envios.last().documento.itens(QStringLiteral("ppMemoVR_EXTENSO")).size(), 0);  // four a sheet
-    TF_Imprimir::Instancia()->ImprimeRecibos(true, Dispositivo::Tela);
+    const ServicoDeRelatorios servico = ServicoDeRelatorios::doEscritorio(*F_Tabelas->TbParametros);
+    for (const bool dois : {false, true}) {
+        const Resultado r = servico.imprime(ServicoDeRelatorios::recibo(dois), ServicoDeRelatorios::linhas(*query()),
+                                            Dispositivo::Tela);
+        EXPECT_EQ(r.estado, Resultado::Enviado);
+        EXPECT_EQ(ultimaExecucao(), QStringList{"000002"});
+        EXPECT_EQ(saida.envios.last().dispositivo, Dispositivo::Tela);
+        EXPECT_EQ(textosDe(saida.envios.last().documento, "K_PROPRIET"), QStringList{"Escritório Contábil Silva"});
+        // Only two a sheet carries the amount in words.
+        EXPECT_EQ(saida.envios.last().documento.itens(QStringLiteral("ppMemoVR_EXTENSO")).isEmpty(), !dois);
+    }
     EXPECT_EQ(saida.envios.size(), 2);
-    EXPECT_FALSE(saida.envios.last().documento.itens(QStringLiteral("ppMemoVR_EXTENSO")).isEmpty());
+    EXPECT_EQ(F_Imprimir, nullptr);
+    EXPECT_EQ(query()->rowCount(), 1);
+}
+
+// A report sent to a PDF file goes straight into it (no preview, no print dialog); a record
+// given twice prints twice; a file that cannot be written is told and returned as failed.
+TEST_F(ImprimirTest, TheServiceWritesAReportIntoAPdfAndTellsAFileItCannotWrite)
+{
+    escritorio();
+    cliente("A11", "CLIENTE NO ARQUIVO");
+    cobranca("A11", marco, "2024", "000021", {{"VR_HONO", 100.0}, {"VR_XEROXCO", 20.0}, {"VR_PAGO", 120.0}});
+    cobranca("A11", "Abril", "2024", "000022", {{"VR_HONO", 50.0}});
+    abre();
+    clica(w("RadioGroupORDENACAO0"));
+    const ServicoDeRelatorios servico = ServicoDeRelatorios::doEscritorio(*F_Tabelas->TbParametros);
+    const QList<Record> linhas = ServicoDeRelatorios::linhas(*query());
+    ASSERT_EQ(linhas.size(), 2);
+    const QString arquivo = pasta.filePath(QStringLiteral("cobranca.pdf"));
+    const QList<Record> duasVezes{linhas[1], linhas[0], linhas[1]};
+    EXPECT_EQ(servico.imprime(ServicoDeRelatorios::Tipo::COBRANCA, duasVezes, ServicoDeRelatorios::Destino::pdf(arquivo))
+                  .estado,
+              Resultado::Enviado);
+    EXPECT_TRUE(saida.envios.isEmpty());
+    EXPECT_TRUE(caixas().isEmpty());
+    const Documento esperado = servico.paginas(ServicoDeRelatorios::Tipo::COBRANCA, duasVezes);
+    EXPECT_EQ(textosDe(esperado, "PAGINA"), QStringList({"000022", "000021", "000022"}));
+    EXPECT_EQ(textosDe(esperado, "Listados"), QStringList{"3"});
+    EXPECT_EQ(PdfLido::confere(esperado, arquivo), QStringList());
+    QStringList lidas;
+    for (const PdfLido::Palavra &p : PdfLido::palavras(arquivo).value(0))
+        lidas.append(p.texto);
+    EXPECT_EQ(lidas.count(QStringLiteral("000022")), 2) << lidas.join(' ').toStdString();
+    EXPECT_TRUE(lidas.join(' ').contains(QStringLiteral("PAGO")));
+
+    const QString semPasta = pasta.filePath(QStringLiteral("nao/existe/cobranca.pdf"));
+    EXPECT_EQ(servico.imprime(ServicoDeRelatorios::Tipo::CLIENTES, {}, ServicoDeRelatorios::Destino::pdf(semPasta))
+                  .estado,
+              Resultado::Falhou);
+    const QList<ScriptedDialogs::Box> b = caixas();
+    ASSERT_EQ(b.size(), 1);
+    EXPECT_EQ(b[0].icon, Dialogs::Icon::Error);
+    EXPECT_EQ(b[0].text, falhaAoGravar(semPasta));
+    EXPECT_FALSE(QFile::exists(semPasta));
 }
 
 // Printing through the print dialog and the program's own printer: a printer that refuses
