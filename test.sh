@@ -11,13 +11,4 @@ bash scripts/install-deps.sh
 cmake -S . -B "$ZORV_BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$ZORV_BUILD_DIR" -j"$(nproc)"
 
-pidfile="$PWD/$ZORV_BUILD_DIR/firebird-server.pid"
-trap 'bash scripts/firebird-server-stop.sh "$pidfile"' EXIT
-bash scripts/firebird-server-start.sh "$pidfile"
-
-# The tests' embedded engine keeps its lock files apart from the server's.
-export FIREBIRD_LOCK="$PWD/$ZORV_BUILD_DIR/fblock"
-mkdir -p "$FIREBIRD_LOCK"
-export QT_QPA_PLATFORM=offscreen
-
-ctest --test-dir "$ZORV_BUILD_DIR" --output-on-failure -j"$(nproc)"
+bash scripts/run-tests.sh "$ZORV_BUILD_DIR"

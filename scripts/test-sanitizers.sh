@@ -13,15 +13,7 @@ bash scripts/install-deps.sh
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORV_SANITIZE=ON -DZORV_BUILD_BENCH=OFF
 cmake --build "$build" -j"$(nproc)"
 
-pidfile="$PWD/$build/firebird-server.pid"
-trap 'bash scripts/firebird-server-stop.sh "$pidfile"' EXIT
-bash scripts/firebird-server-start.sh "$pidfile"
-
-export FIREBIRD_LOCK="$PWD/$build/fblock"
-mkdir -p "$FIREBIRD_LOCK"
-export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=0:halt_on_error=1:exitcode=86"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-
 # The package's tests check the package, not the code: they are the plain build's.
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)" -LE package
+bash scripts/run-tests.sh "$build" -LE package

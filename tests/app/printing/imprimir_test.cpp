@@ -352,9 +352,7 @@ TEST_F(ImprimirTest, LongMonthsAndAMillionPrintWholeInsideTheirBoxes)
         ASSERT_TRUE(gravaPdf(d, arquivo));
         const QStringList erros = PdfLido::confere(d, arquivo);
         EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
-        QStringList lidas;
-        for (const PdfLido::Palavra &p : PdfLido::palavras(arquivo).value(0))
-            lidas.append(p.texto);
+        const QStringList lidas = PdfLido::textos(arquivo);
         const QString texto = lidas.join(' ');
         EXPECT_TRUE(texto.contains(QStringLiteral("Dezembro"))) << texto.toStdString();
         EXPECT_TRUE(texto.contains(QStringLiteral("Novembro"))) << texto.toStdString();
@@ -791,9 +789,7 @@ TEST_F(ImprimirTest, TheServiceWritesAReportIntoAPdfAndTellsAFileItCannotWrite)
     EXPECT_EQ(textosDe(esperado, "PAGINA"), QStringList({"000022", "000021", "000022"}));
     EXPECT_EQ(textosDe(esperado, "Listados"), QStringList{"3"});
     EXPECT_EQ(PdfLido::confere(esperado, arquivo), QStringList());
-    QStringList lidas;
-    for (const PdfLido::Palavra &p : PdfLido::palavras(arquivo).value(0))
-        lidas.append(p.texto);
+    const QStringList lidas = PdfLido::textos(arquivo);
     EXPECT_EQ(lidas.count(QStringLiteral("000022")), 2) << lidas.join(' ').toStdString();
     EXPECT_TRUE(lidas.join(' ').contains(QStringLiteral("PAGO")));
 
@@ -851,9 +847,7 @@ TEST_F(ImprimirTest, PrintThatFailsIsToldACancelIsNotAndBothKeepTheMarks)
     ASSERT_EQ(b.size(), 1);
     EXPECT_EQ(b[0].kind, ScriptedDialogs::Kind::Print);
     EXPECT_EQ(F_Imprimir->Marcados(TF_Imprimir::Pipeline::Recibo), 0);
-    QStringList lidas;
-    for (const PdfLido::Palavra &p : PdfLido::palavras(arquivo).value(0))
-        lidas.append(p.texto);
+    const QStringList lidas = PdfLido::textos(arquivo);
     EXPECT_TRUE(lidas.contains(QStringLiteral("000011"))) << lidas.join(' ').toStdString();
     EXPECT_FALSE(lidas.contains(QStringLiteral("000010")));
 }

@@ -212,9 +212,7 @@ TEST(Montagem, TextWiderThanItsBoxIsCondensedIntoItWhole)
     ASSERT_TRUE(gravaPdf(d, arquivo));
     const QStringList erros = PdfLido::confere(d, arquivo);
     EXPECT_TRUE(erros.isEmpty()) << erros.join('\n').toStdString();
-    QStringList lidas;
-    for (const PdfLido::Palavra &p : PdfLido::palavras(arquivo).value(0))
-        lidas.append(p.texto);
+    const QStringList lidas = PdfLido::textos(arquivo);
     EXPECT_TRUE(lidas.contains(QStringLiteral("Dezembro"))) << lidas.join(' ').toStdString();
     EXPECT_TRUE(lidas.contains(QStringLiteral("1.000.000,00"))) << lidas.join(' ').toStdString();
 }

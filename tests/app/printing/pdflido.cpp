@@ -137,4 +137,12 @@ QStringList confere(const Relatorio::Documento &documento, const QString &arquiv
     return erros;
 }
 
+QStringList textos(const QString &arquivo, int pagina)
+{
+    QStringList lidas;
+    for (const Palavra &p : palavras(arquivo).value(pagina))
+        lidas.append(p.texto);
+    return lidas;
+}
+
 } // namespace PdfLido

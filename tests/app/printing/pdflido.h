@@ -19,6 +19,8 @@ struct Palavra
 
 // The words of each page; no page when the file cannot be read.
 QList<QList<Palavra>> palavras(const QString &arquivo);
+// Only the texts of one page's words, in reading order.
+QStringList textos(const QString &arquivo, int pagina = 0);
 
 // What a reader would find wrong: a line whose texts are not all there, whole, or a word
 // that reaches past the boxes of the texts it is made of. Empty when all is well.
