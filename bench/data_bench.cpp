@@ -93,7 +93,7 @@ void BM_Open_ForwardReadVsTbCobranca(benchmark::State &state)
                 search->close();
                 d->close();
                 (first ? openFirst : open).time([&] { d->open(); });
-                (first ? searchFirst : searchOpen).time([&] { search->openWithRowsOf(*d); });
+                (first ? searchFirst : searchOpen).time([&] { search->open(); });
                 fields.time([&] {
                     if (!touchCalculated(d))
                         state.SkipWithError("lookup found no client");
@@ -190,7 +190,7 @@ void BM_Memory_StoredBytesVsTbCobranca(benchmark::State &state)
             state.SkipWithError("lookup found no client");
         const double grown = residentBytes() - resident;
         const double heapGrown = heapBytes() - heap;
-        search->openWithRowsOf(*d);
+        search->open();
         const double bothGrown = residentBytes() - resident;
 
         constexpr double mb = 1024.0 * 1024.0;

@@ -273,10 +273,7 @@ bool TF_Emissao::EmiteCobrancaCliente(int cliente)
 
 void TF_Emissao::releCobrancas()
 {
-    F_Tabelas->TbCobranca->refresh();
-    Dataset *pesquisa = F_Tabelas->TbPesqCobranca;
-    pesquisa->close();
-    pesquisa->openWithRowsOf(*F_Tabelas->TbCobranca);
+    F_Tabelas->TbCobranca->refresh();  // and the search view over the same rows
 }
 
 void TF_Emissao::ButCancelarClick()

@@ -103,12 +103,20 @@ Dataset::Dataset(const QString &name, QObject *parent)
     : QAbstractTableModel(parent), m_name(name)
 {
     setObjectName(name);
+    useStore(std::make_shared<TableStore>());
 }
 
 Dataset::~Dataset()
 {
-    for (Dataset *other : std::as_const(m_sharing))
-        other->m_sharing.removeAll(this);
+    // No signals now: the views over the same rows only forget this one.
+    if (isActive())
+        m_data->detach(this);
+}
+
+void Dataset::useStore(std::shared_ptr<TableStore> store)
+{
+    m_data = std::move(store);
+    m_orders = std::make_unique<RowOrders>(m_data->rows());
 }
 
 // ---- source and fields ----
@@ -132,6 +140,8 @@ void Dataset::setTable(const QString &table, const QList<FieldDef> &fields)
 void Dataset::setQuery(const QList<FieldDef> &fields)
 {
     close();
+    if (m_data.use_count() > 1)
+        useStore(std::make_shared<TableStore>());  // no longer a view over another's rows
     m_table.clear();
     m_fields.clear();
     m_fieldIndex.clear();
@@ -167,12 +177,15 @@ void Dataset::addLookupField(const FieldDef &field, const QString &keyField, Dat
     m_fields.push_back({field, {}, key, lookup, lookupKeyField, resultField});
 }
 
-void Dataset::shareWritesWith(Dataset *other)
+void Dataset::setSource(Dataset *source)
 {
-    if (other == this || m_sharing.contains(other))
+    close();
+    if (!source || source == this)
         return;
-    m_sharing.append(other);
-    other->m_sharing.append(this);
+    if (source->m_table.isEmpty() || source->m_table != m_table || !sameStoredFields(*source))
+        throw DatasetError(QStringLiteral("%1 não pode mostrar os registros de %2: as tabelas diferem.")
+                               .arg(m_name, source->m_name));
+    useStore(source->m_data);
 }
 
 // ---- opening ----
@@ -230,57 +243,30 @@ void Dataset::readRows()
     std::vector<FieldDef::Kind> kinds;
     for (int f = 0; f < m_storedCount; ++f)
         kinds.push_back(m_fields[f].def.kind);
-    m_store.setKinds(kinds);
+    m_data->clear();
+    rows().setKinds(kinds);
 
     std::vector<int> columnOf(m_storedCount);
     for (int f = 0; f < m_storedCount; ++f)
         columnOf[f] = result.indexOf(m_fields[f].def.name);
-
-    // A row equal to the source's row of the same key is held once, by both: the two share
-    // the values' arena.
-    const Dataset *source = m_rowSource;
-    RowIndex *sourceKeys = nullptr;
-    if (source && source->isActive() && !source->m_keyFields.isEmpty() && sameStoredFields(*source)
-        && source->m_store.fieldCount() == m_storedCount) {
-        m_store.shareArenaOf(source->m_store);
-        sourceKeys = &source->rowIndex(source->m_keyFields);
-    }
-
-    QVariantList row(m_storedCount);
-    QVariantList key(m_keyFields.size());
     const auto valueOf = [&](int f) { return columnOf[size_t(f)] >= 0 ? query.value(columnOf[size_t(f)]) : QVariant(); };
+
     while (query.next()) {
-        RowVersion version = RowVersion::None;
-        if (sourceKeys) {
-            for (int f = 0; f < m_storedCount; ++f)
-                row[f] = valueOf(f);
-            for (int k = 0; k < m_keyFields.size(); ++k)
-                key[k] = row.at(m_keyFields[k]);
-            const std::optional<RowIndex::Key> wanted = sourceKeys->keyOf(key);
-            const int found = wanted ? sourceKeys->find(*wanted) : -1;
-            if (found >= 0 && m_store.equals(source->m_store.version(found), row))
-                version = source->m_store.version(found);
-        }
-        if (version == RowVersion::None && sourceKeys)
-            version = m_store.write(row);
-        else if (version == RowVersion::None)
-            version = m_store.write(valueOf);  // straight from the query, no list between
-        const int count = m_store.appendRow(version) + 1;
+        // Straight from the query into the store, no list between.
+        const int count = rows().appendRow(rows().write(valueOf)) + 1;
         if (m_readProgress && count % 1000 == 0)
             m_readProgress(count);
     }
     if (query.lastError().isValid())
         throw DatasetError(databaseMessage(query.lastError()));
-    m_store.shrink();
-    m_changes.reset(size_t(m_store.rowCount()));
+    rows().shrink();
+    changes().reset(size_t(rows().rowCount()));
+    m_data->loaded();
 }
 
-void Dataset::clearRows()
+void Dataset::clearView()
 {
-    m_store.clear();
-    m_changes.clear();
-    m_orders.reset({});
-    m_indexes.clear();
+    m_orders->reset({});
     m_view.clear();
     m_buffer.clear();
     m_editRow = -1;
@@ -291,33 +277,36 @@ void Dataset::clearRows()
 void Dataset::resolveOrders()
 {
     std::vector<int> reading;
-    reading.reserve(size_t(m_store.rowCount()));
-    for (int r = 0; r < m_store.rowCount(); ++r) {
-        if (m_changes.isLive(r))
+    reading.reserve(size_t(rows().rowCount()));
+    for (int r = 0; r < rows().rowCount(); ++r) {
+        if (changes().isLive(r))
             reading.push_back(r);
     }
-    m_orders.reset(std::move(reading));
-    m_indexes.clear();
+    m_orders->reset(std::move(reading));
     if (m_indexNames.isEmpty())
         return;
     QList<int> fields;
     for (const QString &name : std::as_const(m_indexNames))
         fields.append(requireField(name));
-    m_orders.activate(m_indexNames, fields);
+    m_orders->activate(m_indexNames, fields);
 }
 
 void Dataset::load()
 {
-    clearRows();
+    clearView();
     try {
-        readRows();
+        if (!m_data->isLoaded())
+            readRows();
         resolveOrders();
         rebuildView();
     } catch (...) {
-        clearRows();
+        clearView();
+        if (m_data->views().empty())
+            m_data->clear();
         m_state = State::Inactive;
         throw;
     }
+    m_data->attach(this);
 }
 
 void Dataset::open()
@@ -346,33 +335,6 @@ bool Dataset::sameStoredFields(const Dataset &other) const
     return true;
 }
 
-void Dataset::openWithRowsOf(const Dataset &other)
-{
-    if (isActive())
-        return;
-    if (!other.isActive() || other.m_table != m_table || other.hasPendingUpdates()
-        || !sameStoredFields(other)) {
-        open();
-        return;
-    }
-    beginResetModel();
-    clearRows();
-    m_store.setKinds([&] {
-        std::vector<FieldDef::Kind> kinds;
-        for (int f = 0; f < m_storedCount; ++f)
-            kinds.push_back(m_fields[f].def.kind);
-        return kinds;
-    }());
-    m_store.shareArenaOf(other.m_store);
-    m_store.reserve(other.m_orders.reading().size());
-    for (int row : other.m_orders.reading())
-        m_store.appendRow(other.m_store.version(row));  // held once, by both
-    m_changes.reset(size_t(m_store.rowCount()));
-    resolveOrders();
-    rebuildView();
-    opened();
-}
-
 void Dataset::opened()
 {
     m_current = m_view.empty() ? -1 : 0;
@@ -389,7 +351,8 @@ void Dataset::close()
     if (!isActive())
         return;
     beginResetModel();
-    clearRows();
+    clearView();
+    m_data->detach(this);
     m_state = State::Inactive;
     endResetModel();
     emit stateChanged(m_state);
@@ -407,33 +370,75 @@ void Dataset::refresh()
     cancel();
     commitUpdates();
 
-    // The current row is found again by its key (its place where the table has none).
-    QVariantList currentKey;
-    const int oldPosition = m_current;
-    if (m_current >= 0) {
-        const RowVersion version = m_store.version(m_view[m_current]);
-        for (int f : std::as_const(m_keyFields))
-            currentKey.append(m_store.value(version, f));
+    // The rows are read once for every view over them; each keeps its rows by key.
+    const std::vector<Dataset *> views = m_data->views();
+    std::vector<Place> places;
+    for (Dataset *view : views) {
+        places.push_back(view->place());
+        view->beginResetModel();
     }
-
-    beginResetModel();
     try {
-        load();
+        readRows();
     } catch (...) {
-        endResetModel();
-        emit stateChanged(m_state);
-        emit currentChanged();
+        // Closed, as a failed opening leaves a dataset.
+        for (Dataset *view : views) {
+            view->clearView();
+            view->m_buffer.clear();
+            view->m_state = State::Inactive;
+            view->m_data->detach(view);
+            view->endResetModel();
+            emit view->stateChanged(State::Inactive);
+            emit view->currentChanged();
+        }
         throw;
     }
+    for (size_t v = 0; v < views.size(); ++v)
+        views[v]->settle(places[v]);
+}
+
+QVariantList Dataset::keyOf(int row) const
+{
+    QVariantList key;
+    const RowVersion version = rows().version(row);
+    for (int f : std::as_const(m_keyFields))
+        key.append(rows().value(version, f));
+    return key;
+}
+
+Dataset::Place Dataset::place() const
+{
+    Place place;
+    place.position = m_current;
+    if (m_current >= 0)
+        place.currentKey = keyOf(m_view[m_current]);
+    if (m_state == State::Edit)
+        place.editKey = keyOf(m_editRow);
+    return place;
+}
+
+void Dataset::settle(const Place &place)
+{
+    resolveOrders();
+    rebuildView();
+    // The current row is found again by its key (its place where the table has none).
     int position = -1;
-    if (!currentKey.isEmpty()) {
-        const int row = rowWithValues(m_keyFields, currentKey);
+    if (!place.currentKey.isEmpty()) {
+        const int row = rowWithValues(m_keyFields, place.currentKey);
         position = row >= 0 ? viewPosition(row) : -1;
     }
     if (position < 0 && !m_view.empty())
-        position = std::clamp(oldPosition, 0, int(m_view.size()) - 1);
+        position = std::clamp(place.position, 0, int(m_view.size()) - 1);
     m_current = position;
     m_bof = m_eof = m_view.empty();
+    if (m_state == State::Edit) {
+        // The entry stays over its row, or goes with it.
+        m_editRow = place.editKey.isEmpty() ? -1 : rowWithValues(m_keyFields, place.editKey);
+        if (m_editRow < 0) {
+            m_buffer.clear();
+            m_state = State::Browse;
+            emit stateChanged(m_state);
+        }
+    }
     endResetModel();
     emit currentChanged();
 }
@@ -524,7 +529,7 @@ void Dataset::setIndexFieldNames(const QString &names)
     m_indexNames = list;
     if (!isActive())
         return;
-    m_orders.activate(list, fields);
+    m_orders->activate(list, fields);
     refilter();
 }
 
@@ -546,7 +551,7 @@ bool Dataset::keeps(const RowFilter &filter, int row) const
 void Dataset::rebuildView()
 {
     const RowFilter filter = currentFilter();
-    const RowSequence &rows = m_orders.active().rows;
+    const RowSequence &rows = m_orders->active().rows;
     if (!filter) {
         m_view = rows;
         return;
@@ -576,7 +581,7 @@ void Dataset::refilter()
 
 int Dataset::viewPosition(int row) const
 {
-    const size_t position = m_view.partitionPoint([&](int a) { return m_orders.less(a, row); });
+    const size_t position = m_view.partitionPoint([&](int a) { return m_orders->less(a, row); });
     return position < m_view.size() && m_view[position] == row ? int(position) : -1;
 }
 
@@ -591,7 +596,7 @@ void Dataset::removeFromView(int position)
 
 void Dataset::insertIntoView(int row)
 {
-    const int position = int(m_view.partitionPoint([&](int a) { return m_orders.less(a, row); }));
+    const int position = int(m_view.partitionPoint([&](int a) { return m_orders->less(a, row); }));
     beginInsertRows({}, position, position);
     m_view.insert(size_t(position), row);
     if (m_current >= position)
@@ -599,58 +604,48 @@ void Dataset::insertIntoView(int row)
     endInsertRows();
 }
 
-void Dataset::detachRow(int row)
+// ---- rows told by the store ----
+
+void Dataset::rowAdded(int row)
 {
-    m_orders.remove(row);
-    for (const auto &index : m_indexes)
-        index->remove(row);
+    m_orders->insert(row);
+    if (keeps(currentFilter(), row))
+        insertIntoView(row);
+    if (m_current < 0 && !m_view.empty())
+        m_current = 0;
+    m_bof = m_eof = m_view.empty();
+}
+
+void Dataset::rowTaken(int row)
+{
+    m_orders->remove(row);
     const int position = viewPosition(row);
     if (position >= 0)
         removeFromView(position);
+    m_bof = m_eof = m_view.empty();
 }
 
-void Dataset::attachRow(int row, const RowFilter &filter)
+Dataset::Move Dataset::rowChanging(int row, RowVersion next)
 {
-    m_orders.insert(row);
-    for (const auto &index : m_indexes)
-        index->insert(row);
-    if (keeps(filter, row))
-        insertIntoView(row);
+    Move move;
+    move.position = viewPosition(row);
+    move.orders = m_orders->takeOutWhereMoved(row, next);
+    return move;
 }
 
-void Dataset::replaceRow(int row, RowVersion version, const RowFilter &filter)
+void Dataset::rowChanged(int row, const Move &move)
 {
-    // Only the orders and indexes whose fields changed move the row: an edit of other fields
-    // touches none of them, and the row keeps its place in the view.
-    const RowVersion before = m_store.version(row);
-    const int position = viewPosition(row);
-    const std::vector<size_t> moved = m_orders.takeOutWhereMoved(row, version);
-    std::vector<RowIndex *> rekeyed;
-    for (const auto &index : m_indexes) {
-        if (!index->sameKey(before, version)) {
-            index->remove(row);
-            rekeyed.push_back(index.get());
-        }
-    }
-    m_store.setVersion(row, version);
-    m_orders.putBack(row, moved);
-    for (RowIndex *index : rekeyed)
-        index->insert(row);
-    const bool kept = keeps(filter, row);
-    if (position >= 0 && kept && !m_orders.isActiveAmong(moved)) {
-        emit dataChanged(index(position, 0), index(position, fieldCount() - 1));
+    m_orders->putBack(row, move.orders);
+    const bool kept = keeps(currentFilter(), row);
+    if (move.position >= 0 && kept && !m_orders->isActiveAmong(move.orders)) {
+        emit dataChanged(index(move.position, 0), index(move.position, fieldCount() - 1));
         return;
     }
-    if (position >= 0)
-        removeFromView(position);
+    if (move.position >= 0)
+        removeFromView(move.position);
     if (kept)
         insertIntoView(row);
-}
-
-int Dataset::addRow(RowVersion version, Status status)
-{
-    m_changes.addRow(status);
-    return m_store.appendRow(version);
+    m_bof = m_eof = m_view.empty();
 }
 
 // ---- current row ----
@@ -662,7 +657,7 @@ int Dataset::recordCount() const
 
 int Dataset::resultCount() const
 {
-    return int(m_orders.reading().size());
+    return int(m_orders->reading().size());
 }
 
 void Dataset::setCurrent(int row, bool bof, bool eof)
@@ -752,16 +747,16 @@ bool Dataset::locate(const QStringList &fields, const QVariantList &values)
     };
 
     // Fields that lead the order are found by halving; others by reading the view.
-    const QList<int> &orderFields = m_orders.active().fields;
+    const QList<int> &orderFields = m_orders->active().fields;
     const bool leading = std::all_of(indexes.begin(), indexes.end(), [&](int f) {
         return f < m_storedCount;
     }) && orderFields.mid(0, indexes.size()) == indexes;
     int found = -1;
     if (leading) {
         const int position = int(m_view.partitionPoint([&](int row) {
-            const RowVersion v = m_store.version(row);
+            const RowVersion v = rows().version(row);
             for (int i = 0; i < indexes.size(); ++i) {
-                const int c = m_store.compare(v, indexes[i], wanted[i]);
+                const int c = rows().compare(v, indexes[i], wanted[i]);
                 if (c != 0)
                     return c < 0;
             }
@@ -785,7 +780,7 @@ bool Dataset::locate(const QStringList &fields, const QVariantList &values)
 
 bool Dataset::findNearest(const QString &text)
 {
-    const QList<int> &orderFields = m_orders.active().fields;
+    const QList<int> &orderFields = m_orders->active().fields;
     if (!canMove() || orderFields.isEmpty() || m_view.empty())
         return false;
     const int f = orderFields.first();
@@ -796,24 +791,11 @@ bool Dataset::findNearest(const QString &text)
         wanted = text;
     }
     const size_t nearest = m_view.partitionPoint([&](int row) {
-        return m_store.compare(m_store.version(row), f, wanted) < 0;
+        return rows().compare(rows().version(row), f, wanted) < 0;
     });
     const int position = std::min(int(nearest), int(m_view.size()) - 1);
     setCurrent(position);
     return true;
-}
-
-RowIndex &Dataset::rowIndex(const QList<int> &fields) const
-{
-    for (const auto &index : m_indexes) {
-        if (index->fields() == fields)
-            return *index;
-    }
-    auto index = std::make_unique<RowIndex>(m_store, fields);
-    for (int row : m_orders.reading())
-        index->insert(row);
-    m_indexes.push_back(std::move(index));
-    return *m_indexes.back();
 }
 
 int Dataset::rowWithValues(const QList<int> &fields, const QVariantList &values) const
@@ -826,7 +808,7 @@ int Dataset::rowWithValues(const QList<int> &fields, const QVariantList &values)
         return key ? rows.find(*key) : -1;
     }
     // A calculated field, or a null searched for (a table without a key): the rows are read.
-    for (int row : m_orders.reading()) {
+    for (int row : m_orders->reading()) {
         const Record record = storedRecord(row);
         bool equal = true;
         for (int i = 0; i < fields.size() && equal; ++i) {
@@ -860,7 +842,7 @@ Record Dataset::currentRecord() const
 {
     if (m_state == State::Edit || m_state == State::Insert)
         return Record(*this, m_buffer);
-    return Record(*this, m_current >= 0 ? m_store.version(m_view[m_current]) : RowVersion::None);
+    return Record(*this, m_current >= 0 ? rows().version(m_view[m_current]) : RowVersion::None);
 }
 
 QVariant Dataset::calculatedValue(int field, const Record &record) const
@@ -1011,7 +993,7 @@ void Dataset::edit()
         return;
     }
     m_editRow = m_view[m_current];
-    m_buffer = m_store.values(m_store.version(m_editRow));
+    m_buffer = rows().values(rows().version(m_editRow));
     setState(State::Edit);
 }
 
@@ -1079,23 +1061,21 @@ Dataset::Undo Dataset::postRow()
     if (m_state != State::Edit && m_state != State::Insert)
         return undo;
     checkEntry();
-    if (m_changes.hasApplied())
+    if (changes().hasApplied())
         commitUpdates();  // what was written is the database's now
 
-    const int row = m_state == State::Insert ? m_store.rowCount() : m_editRow;
-    undo.change = m_changes.snapshot(row, m_store);
+    const int row = m_state == State::Insert ? rows().rowCount() : m_editRow;
+    undo.change = changes().snapshot(row, rows());
     undo.buffer = m_buffer;
     undo.editRow = m_editRow;
     undo.currentRow = m_current >= 0 ? m_view[m_current] : -1;
-    const RowFilter filter = currentFilter();
 
     if (m_state == State::Insert) {
-        addRow(m_store.write(m_buffer), Status::Inserted);
-        m_changes.logInsert(row);
-        attachRow(row, filter);
-    } else if (!m_store.equals(m_store.version(row), m_buffer)) {
-        m_changes.logChange(row, m_store.version(row));
-        replaceRow(row, m_store.write(m_buffer), filter);
+        m_data->add(rows().write(m_buffer), Status::Inserted);
+        changes().logInsert(row);
+    } else if (!rows().equals(rows().version(row), m_buffer)) {
+        changes().logChange(row, rows().version(row));
+        m_data->replace(row, rows().write(m_buffer));
     }
     m_buffer.clear();
     m_editRow = -1;
@@ -1117,11 +1097,11 @@ void Dataset::undo(const Undo &undo)
     const int row = undo.change.row;
     if (row < 0)
         return;
-    if (row < m_store.rowCount() && m_changes.isLive(row))
-        detachRow(row);
-    m_changes.restore(undo.change, m_store);
-    if (m_changes.isLive(row))
-        attachRow(row, currentFilter());
+    if (row < rows().rowCount() && changes().isLive(row))
+        m_data->take(row);
+    changes().restore(undo.change, rows());
+    if (changes().isLive(row))
+        m_data->place(row);
     m_buffer = undo.buffer;
     m_editRow = undo.editRow;
     const int position = undo.currentRow >= 0 ? viewPosition(undo.currentRow) : -1;
@@ -1155,12 +1135,12 @@ void Dataset::remove()
     cancel();
     if (!isActive() || m_current < 0)
         throw DatasetError(QStringLiteral("%1 não tem registro para excluir.").arg(m_name));
-    if (m_changes.hasApplied())
+    if (changes().hasApplied())
         commitUpdates();
     const int row = m_view[m_current];
-    detachRow(row);
-    if (m_changes.logDelete(row, m_store.version(row)))
-        m_store.setVersion(row, RowVersion::None);
+    m_data->take(row);
+    if (changes().logDelete(row, rows().version(row)))
+        rows().setVersion(row, RowVersion::None);
     m_current = std::min(std::max(m_current, 0), int(m_view.size()) - 1);
     m_bof = m_eof = m_view.empty();
     emit currentChanged();
@@ -1170,7 +1150,7 @@ void Dataset::remove()
 
 bool Dataset::hasPendingUpdates() const
 {
-    return m_changes.hasPending();
+    return changes().hasPending();
 }
 
 ChangeLog::Target Dataset::target() const
@@ -1189,26 +1169,20 @@ void Dataset::applyUpdates()
         return;
     if (m_table.isEmpty())
         throw DatasetError(QStringLiteral("%1 não grava alterações.").arg(m_name));
-    const std::vector<int> written = m_changes.pending();
-    m_changes.apply(database(), m_store, target());
-    for (int row : written) {
-        for (Dataset *other : std::as_const(m_sharing))
-            other->receiveWrite(*this, m_changes.status(row), m_changes.original(row), m_store.version(row));
-    }
+    changes().apply(database(), rows(), target());
 }
 
 void Dataset::commitUpdates()
 {
-    m_changes.commit(m_store);
+    changes().commit(rows());
 }
 
 void Dataset::cancelUpdates()
 {
     cancel();
     const int currentRow = m_current >= 0 ? m_view[m_current] : -1;
-    const RowFilter filter = currentFilter();
-    m_changes.cancel(
-        m_store, [&](int row) { detachRow(row); }, [&](int row) { attachRow(row, filter); });
+    changes().cancel(
+        rows(), [&](int row) { m_data->take(row); }, [&](int row) { m_data->place(row); });
     const int position = currentRow >= 0 ? viewPosition(currentRow) : -1;
     m_current = position >= 0 ? position : (m_view.empty() ? -1 : 0);
     m_bof = m_eof = m_view.empty();
@@ -1242,7 +1216,7 @@ bool Dataset::rereadRow(int row)
 {
     if (m_keyFields.isEmpty())
         return false;
-    const RowVersion held = m_store.version(row);
+    const RowVersion held = rows().version(row);
     QStringList columns;
     for (int f = 0; f < m_storedCount; ++f)
         columns.append(m_fields[f].def.name);
@@ -1256,7 +1230,7 @@ bool Dataset::rereadRow(int row)
                                 terms.join(QStringLiteral(" AND ")))))
         throw DatasetError(databaseMessage(query.lastError()));
     for (int k = 0; k < m_keyFields.size(); ++k)
-        query.bindValue(k, m_store.value(held, m_keyFields[k]));
+        query.bindValue(k, rows().value(held, m_keyFields[k]));
     if (!query.exec())
         throw DatasetError(databaseMessage(query.lastError()));
     if (!query.next())
@@ -1267,10 +1241,8 @@ bool Dataset::rereadRow(int row)
     query.finish();
 
     cancel();
-    const RowVersion stored = m_store.write(values);
-    replaceRow(row, stored, currentFilter());
-    for (Dataset *other : std::as_const(m_sharing))
-        other->receiveWrite(*this, Status::Modified, held, stored);
+    const RowVersion stored = rows().write(values);
+    m_data->replace(row, stored);
     const int position = viewPosition(row);
     if (position >= 0)
         m_current = position;
@@ -1283,10 +1255,7 @@ void Dataset::addStoredRow(const QVariantList &values)
 {
     if (!isActive())
         return;
-    const RowVersion version = m_store.write(values);
-    receiveWrite(*this, Status::Inserted, RowVersion::None, version);
-    for (Dataset *other : std::as_const(m_sharing))
-        other->receiveWrite(*this, Status::Inserted, RowVersion::None, version);
+    m_data->add(rows().write(values), Status::Unchanged);
 }
 
 void Dataset::removeAndApply()
@@ -1296,11 +1265,11 @@ void Dataset::removeAndApply()
         return;
     }
     cancel();
-    if (m_changes.hasApplied())
+    if (changes().hasApplied())
         commitUpdates();
     Undo removed;
     if (m_current >= 0) {
-        removed.change = m_changes.snapshot(m_view[m_current], m_store);
+        removed.change = changes().snapshot(m_view[m_current], rows());
         removed.currentRow = removed.change.row;
     }
     remove();
@@ -1311,59 +1280,6 @@ void Dataset::removeAndApply()
         throw;
     }
     commitUpdates();
-}
-
-void Dataset::receiveWrite(const Dataset &from, Status status, RowVersion original,
-                           RowVersion current)
-{
-    if (!isActive())
-        return;
-    // A version of a store sharing this one's arena, over the same fields, is taken as it
-    // is; another's values are copied by field name, in this dataset's stored order.
-    const bool alike = sameStoredFields(from) && m_store.sharesArenaWith(from.m_store);
-    const auto mapped = [&](RowVersion version) {
-        QVariantList row(m_storedCount);
-        for (int f = 0; f < m_storedCount; ++f) {
-            const int g = from.fieldIndex(m_fields[f].def.name);
-            if (g >= 0 && g < from.storedFieldCount())
-                row[f] = from.m_store.value(version, g);
-        }
-        return row;
-    };
-    const auto taken = [&](RowVersion version) {
-        return alike ? version : m_store.write(mapped(version));
-    };
-    const RowFilter filter = currentFilter();
-    if (status == Status::Inserted) {
-        const int row = addRow(taken(current), Status::Unchanged);
-        attachRow(row, filter);
-        if (m_current < 0 && !m_view.empty())
-            m_current = 0;
-        m_bof = m_eof = m_view.empty();
-        return;
-    }
-    // The row is found by the key the database had (every old value where there is none).
-    QList<int> fields = m_keyFields;
-    if (fields.isEmpty()) {
-        for (int f = 0; f < m_storedCount; ++f)
-            fields.append(f);
-    }
-    QVariantList key;
-    for (int f : std::as_const(fields)) {
-        const int g = alike ? f : from.fieldIndex(m_fields[f].def.name);
-        key.append(g >= 0 && g < from.storedFieldCount() ? from.m_store.value(original, g) : QVariant());
-    }
-    const int row = rowWithValues(fields, key);
-    if (row < 0 || m_changes.status(row) != Status::Unchanged || row == m_editRow)
-        return;  // not held here, or being changed here: its own write decides
-    if (status == Status::Deleted) {
-        detachRow(row);
-        m_changes.markDead(row);
-        m_store.setVersion(row, RowVersion::None);
-    } else {
-        replaceRow(row, taken(current), filter);
-    }
-    m_bof = m_eof = m_view.empty();
 }
 
 // ---- model ----

@@ -6,6 +6,7 @@
 #include "rowindex.h"
 #include "roworders.h"
 #include "rowstore.h"
+#include "tablestore.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -24,10 +25,11 @@
 // grids, a current row for forms, an order by named columns, a row filter, calculated and
 // lookup fields, and held changes written to the database on request.
 //
-// Rows are read with one forward-only query into a RowStore of typed values; every order
-// (RowOrders) and the filtered view are vectors of row numbers, kept up to date in place by
-// each post, as are the indexes of keys and lookups (RowIndex), so a write never re-reads
-// the table nor reads all its rows. Changes made through post and remove are held in a ChangeLog
+// Rows are read with one forward-only query into a TableStore of typed values, which other
+// datasets over the same table may share as views (setSource); every order (RowOrders) and
+// the filtered view are vectors of row numbers, kept up to date in place by each post, as are
+// the store's indexes of keys and lookups (RowIndex), so a write never re-reads the table nor
+// reads all its rows. Changes made through post and remove are held in a ChangeLog
 // until applyUpdates() writes them in one transaction with bound parameters; when the
 // database refuses one, nothing is written, the rows and the log stay as they were and
 // the database's message is thrown as a DatasetError.
@@ -68,13 +70,14 @@ public:
     // this row's keyField (a hash on lookup's rows, its filter aside); null when none.
     void addLookupField(const FieldDef &field, const QString &keyField, Dataset *lookup,
                         const QString &lookupKeyField, const QString &resultField);
-    // Writes applied here are copied into other (another dataset over the same table), so
-    // that it sees them without re-reading the table; and the other way round.
-    void shareWritesWith(Dataset *other);
-    // A row read that equals, field for field, the row of source with the same key keeps
-    // source's copy of the values: the two share that memory until either changes the row.
-    // For a query over the rows of a table another dataset already holds.
-    void shareRowsOf(const Dataset *source) { m_rowSource = source; }
+    // Makes this dataset a view over source's rows (a table dataset over the same table and
+    // stored fields, set before): the rows, their held changes and indexes are held once, by
+    // both; each keeps its own fields' formats, calculated fields, order, filter, current row
+    // and entry. Whatever one writes the other shows at once; the first to open reads the
+    // rows, the other's opening only orders them. Throws DatasetError when the two differ.
+    void setSource(Dataset *source);
+    // The memory the rows hold (shared with the views over them).
+    size_t storeBytes() const { return m_data->bytes(); }
     // recordCount() counts every row of the result, the filter aside.
     void setCountsWholeResult(bool whole) { m_countsWholeResult = whole; }
     // Called every 1,000 rows read while opening, with the count read so far: a large table
@@ -83,14 +86,11 @@ public:
 
     // ---- opening ----
     void open();   // throws DatasetError; no-op when already open
-    // Opens with the rows of other, a dataset over the same table and fields that holds no
-    // changes, instead of reading them again: both share the rows' memory until a row
-    // changes. Otherwise as open().
-    void openWithRowsOf(const Dataset &other);
-    void close();  // discards held changes
+    void close();  // discards held changes (those of the views still open stay)
     bool isActive() const { return m_state != State::Inactive; }
-    // Reads the rows again keeping order, filter and, by key, the current row. Throws
-    // DatasetError while changes are held.
+    // Reads the rows again keeping order, filter and, by key, the current row, in every view
+    // over them (an entry under way in another view stays). Throws DatasetError while changes
+    // are held.
     void refresh();
     // Executes the statement without reading rows, in a transaction of its own; returns the
     // number of rows it changed. Throws DatasetError.
@@ -177,7 +177,7 @@ public:
     // the row read again: it shows what is stored, and the error's cause is Changed.
     void postAndApply();
     // A row the database already holds, written by a statement of the caller's own: taken
-    // in as if it had been read, and passed to the datasets that share writes.
+    // in as if it had been read, in every view over the rows.
     void addStoredRow(const QVariantList &values);
     // The same for deleting the current row: when refused, the row is back.
     void removeAndApply();
@@ -205,6 +205,7 @@ signals:
 
 private:
     friend class Record;
+    friend class TableStore;
 
     using Status = ChangeLog::Status;
 
@@ -226,28 +227,47 @@ private:
         int currentRow = -1;  // the row itself, not its place in the view
     };
 
+    // Where a row stood in this view before its values change (see TableStore::replace).
+    struct Move {
+        int position = -1;
+        std::vector<size_t> orders;  // the orders it was taken out of
+    };
+    // What a view keeps across a re-read of its rows: the current row and the entry's, by key.
+    struct Place {
+        QVariantList currentKey;
+        int position = -1;
+        QVariantList editKey;
+    };
+
+    RowStore &rows() const { return m_data->rows(); }
+    ChangeLog &changes() const { return m_data->changes(); }
     QSqlDatabase database() const;
     QString selectText() const;
-    void load();  // reads the rows, builds order and view; closed when it fails
+    void load();  // reads the rows unless a view did, builds order and view; closed when it fails
     void opened();  // first row current, browsing, and the signals
     bool sameStoredFields(const Dataset &other) const;
+    void useStore(std::shared_ptr<TableStore> store);
     void readRows();
-    void clearRows();
+    void clearView();
     void resolveOrders();
+    QVariantList keyOf(int row) const;
+    Place place() const;
+    void settle(const Place &place);  // after the rows were read again
     void rebuildView();
     RowFilter currentFilter() const { return m_filterFactory ? m_filterFactory() : RowFilter(); }
     bool keeps(const RowFilter &filter, int row) const;
-    void detachRow(int row);
-    void attachRow(int row, const RowFilter &filter);
-    void replaceRow(int row, RowVersion version, const RowFilter &filter);  // a new version of a live row
+    // Told by the store, for every view over it.
+    void rowAdded(int row);
+    void rowTaken(int row);
+    Move rowChanging(int row, RowVersion next);
+    void rowChanged(int row, const Move &move);
     void removeFromView(int position);
     void insertIntoView(int row);
-    int addRow(RowVersion version, Status status);
     int viewPosition(int row) const;  // -1 when not in the view
     Record currentRecord() const;
-    Record storedRecord(int row) const { return Record(*this, m_store.version(row)); }
+    Record storedRecord(int row) const { return Record(*this, rows().version(row)); }
     QVariant calculatedValue(int field, const Record &record) const;
-    RowIndex &rowIndex(const QList<int> &fields) const;  // built at first use, then kept
+    RowIndex &rowIndex(const QList<int> &fields) const { return m_data->index(fields); }
     int rowWithValues(const QList<int> &fields, const QVariantList &values) const;
     void setCurrent(int row, bool bof = false, bool eof = false);
     void setState(State state);
@@ -256,7 +276,6 @@ private:
     ChangeLog::Target target() const;
     Undo postRow();
     void undo(const Undo &undo);
-    void receiveWrite(const Dataset &from, Status status, RowVersion original, RowVersion current);
     bool rereadRow(int row);
 
     QString m_name;
@@ -272,10 +291,10 @@ private:
     QHash<QString, int> m_fieldIndex;
     QList<int> m_keyFields;
 
-    RowStore m_store;     // every row read or posted; a dead row holds no version
-    ChangeLog m_changes;  // each row's status and the changes not yet the database's
-    RowOrders m_orders{m_store};
-    mutable std::vector<std::unique_ptr<RowIndex>> m_indexes;
+    // Every row read or posted (a dead row holds no version), each row's status and the
+    // changes not yet the database's, and the indexes: this dataset's own, or shared.
+    std::shared_ptr<TableStore> m_data;
+    std::unique_ptr<RowOrders> m_orders;
 
     QStringList m_indexNames;  // the order in force
     FilterFactory m_filterFactory;
@@ -290,7 +309,5 @@ private:
 
     QHash<int, std::function<void()>> m_beforePost;
     int m_nextCheckId = 0;
-    QList<Dataset *> m_sharing;
-    QPointer<const Dataset> m_rowSource;
     std::function<void(int)> m_readProgress;
 };

@@ -117,15 +117,13 @@ TF_Tabelas::TF_Tabelas(QObject *parent)
     TbPesqCobranca->setTable(QStringLiteral("COBRANCA"),
                              Schema::plain(Schema::fields(QStringLiteral("COBRANCA"))));
     TbPesqCobranca->setIndexFieldNames(QStringLiteral("COD_CLI;MES;ANO"));
-    // What the billing window writes is in the search view at once, without a re-read.
-    TbCobranca->shareWritesWith(TbPesqCobranca);
+    // The search view shows the bills' own rows: read once, held once, and what the billing
+    // window writes is there at once.
+    TbPesqCobranca->setSource(TbCobranca);
 
     QrCobranca->setQuery(Schema::fields(QStringLiteral("COBRANCA")));
     QrCobranca->setSql(QStringLiteral("SELECT * FROM COBRANCA"));
     QrCobranca->setCountsWholeResult(true);
-    // The bills the query reads are mostly those TbCobranca holds: unchanged ones share its
-    // memory rather than being held a third time.
-    QrCobranca->shareRowsOf(TbCobranca);
     CobrancaCalcFields(QrCobranca, TbClientes);
     QrCobranca->setFilter([this] { return QrCobrancaFilterRecord(); });
 
@@ -210,8 +208,7 @@ void TF_Tabelas::AbreTabelas(const ProgressoAbertura &progresso)
     };
     abre(TbClientes, QStringLiteral("clientes"));
     abre(TbCobranca, QStringLiteral("cobranças"));
-    // The search view of the bills holds the same rows: read once, kept once in memory.
-    TbPesqCobranca->openWithRowsOf(*TbCobranca);
+    TbPesqCobranca->open();  // a view over the rows just read: it only orders them
     abre(TbHistoric, QStringLiteral("históricos"));
     abre(TbUsuarios, QStringLiteral("usuários"));
     abre(TbValores, QStringLiteral("valores de honorários"));

@@ -69,7 +69,10 @@ int order(T a, T b)
 
 } // namespace
 
-RowStore::RowStore() : m_arena(std::make_shared<Arena>()) {}
+RowStore::RowStore() : m_arena(std::make_unique<Arena>()) {}
+RowStore::~RowStore() = default;
+RowStore::RowStore(RowStore &&) noexcept = default;
+RowStore &RowStore::operator=(RowStore &&) noexcept = default;
 
 void RowStore::setKinds(const std::vector<FieldDef::Kind> &kinds)
 {
@@ -86,13 +89,16 @@ void RowStore::setKinds(const std::vector<FieldDef::Kind> &kinds)
 void RowStore::clear()
 {
     m_rows = {};
-    m_arena = std::make_shared<Arena>();
+    m_arena = std::make_unique<Arena>();
 }
 
-void RowStore::shareArenaOf(const RowStore &other)
+size_t RowStore::bytes() const
 {
-    m_rows = {};
-    m_arena = other.m_arena;
+    size_t blobs = 0;
+    for (const QByteArray &blob : m_arena->blobs)
+        blobs += size_t(blob.capacity());
+    return m_arena->chunks.size() * Arena::chunkCells * sizeof(quint32) + m_arena->texts.bytes()
+        + blobs + m_rows.capacity() * sizeof(RowVersion);
 }
 
 int RowStore::appendRow(RowVersion version)

@@ -17,14 +17,17 @@ enum class RowVersion : quint32 { None = 0 };
 // The rows of a dataset as typed values: each version of a row is a block of 32-bit cells in
 // an arena that only grows (the bits of its non-null fields, then each non-null value: an
 // amount as a double and a whole number in two cells, a date as its day number, a text as the
-// id of its characters in a TextPool, a blob as the place of its bytes, in one). A row is the version it holds,
-// so a change writes a new version and keeps the old one readable (what the database has,
-// until the change is written), and two stores over the same fields may share an arena: a row
-// held by both costs its values once.
+// id of its characters in a TextPool, a blob as the place of its bytes, in one). A row is the
+// version it holds, so a change writes a new version and keeps the old one readable (what the
+// database has, until the change is written). Nothing written moves or is freed before the
+// store is cleared.
 class RowStore
 {
 public:
     RowStore();
+    ~RowStore();
+    RowStore(RowStore &&) noexcept;
+    RowStore &operator=(RowStore &&) noexcept;
 
     // The fields' kinds, in the order of the values; drops every row and the arena.
     void setKinds(const std::vector<FieldDef::Kind> &kinds);
@@ -69,11 +72,8 @@ public:
     std::optional<quint64> key(RowVersion version, int field) const;
     std::optional<quint64> keyOf(int field, const QVariant &value) const;
 
-    // ---- the arena ----
-    // Shares other's arena (stores over fields of the same kinds): versions of either can be
-    // held by both. Drops this store's rows.
-    void shareArenaOf(const RowStore &other);
-    bool sharesArenaWith(const RowStore &other) const { return m_arena == other.m_arena; }
+    // The memory the rows hold: the arena's chunks, the texts, the blobs and the row list.
+    size_t bytes() const;
 
 private:
     struct Arena;
@@ -85,6 +85,6 @@ private:
     std::vector<FieldDef::Kind> m_kinds;
     int m_words = 1;              // 64-bit words of non-null bits a version starts with
     std::vector<quint64> m_wide;  // the fields of 64-bit values (the others take 32 bits)
-    std::shared_ptr<Arena> m_arena;
+    std::unique_ptr<Arena> m_arena;
     std::vector<RowVersion> m_rows;
 };

@@ -116,17 +116,20 @@ TEST(RowStoreTest, AnIndexFollowsRowsAsTheyComeChangeAndGo)
     EXPECT_EQ(find("C"), 3);
 }
 
-TEST(RowStoreTest, ASharedArenaKeepsTheOtherStoresRowsWhenOneChangesOrClears)
+TEST(RowStoreTest, ATextReadStaysInPlaceWhileTextsAreAdded)
 {
-    RowStore first = storeOf({Kind::Text, Kind::Money});
-    first.appendRow(first.write({QStringLiteral("A"), 1.0}));
-    RowStore second = storeOf({Kind::Text, Kind::Money});
-    second.shareArenaOf(first);
-    second.appendRow(first.version(0));
-    EXPECT_TRUE(second.sharesArenaWith(first));
+    RowStore store = storeOf({Kind::Text});
+    const RowVersion first = store.write({QStringLiteral("Primeiro")});
+    const QStringView held = store.text(first, 0);
+    // Many short texts, and one longer than a chunk of the pool.
+    for (int i = 0; i < 100000; ++i)
+        store.write({QStringLiteral("texto %1").arg(i)});
+    const QString longText(100000, QLatin1Char('x'));
+    const RowVersion longOne = store.write({longText});
+    store.write({QStringLiteral("depois")});
 
-    first.setVersion(0, first.write({QStringLiteral("A"), 2.0}));
-    EXPECT_EQ(second.number(second.version(0), 1), 1.0);
-    first.clear();
-    EXPECT_EQ(second.values(second.version(0)), (QVariantList{QStringLiteral("A"), 1.0}));
+    EXPECT_EQ(store.text(first, 0).data(), held.data());  // the characters did not move
+    EXPECT_EQ(held, QStringLiteral("Primeiro"));
+    EXPECT_EQ(store.text(longOne, 0), longText);
+    EXPECT_EQ(store.value(store.write({QStringLiteral("texto 99999")}), 0), QStringLiteral("texto 99999"));
 }
