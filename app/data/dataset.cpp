@@ -276,6 +276,16 @@ void Dataset::clearView()
 
 void Dataset::resolveOrders()
 {
+    // Another view over the rows has them ordered already: its orders are taken as they are.
+    const std::vector<Dataset *> &views = m_data->views();
+    const auto ordered = std::find_if(views.begin(), views.end(), [this](const Dataset *view) {
+        return view != this && view->isActive();
+    });
+    if (ordered != views.end()) {
+        m_orders->adopt(*(*ordered)->m_orders);
+        activateOrder();
+        return;
+    }
     std::vector<int> reading;
     reading.reserve(size_t(rows().rowCount()));
     for (int r = 0; r < rows().rowCount(); ++r) {
@@ -283,6 +293,11 @@ void Dataset::resolveOrders()
             reading.push_back(r);
     }
     m_orders->reset(std::move(reading));
+    activateOrder();
+}
+
+void Dataset::activateOrder()
+{
     if (m_indexNames.isEmpty())
         return;
     QList<int> fields;
@@ -370,12 +385,16 @@ void Dataset::refresh()
     cancel();
     commitUpdates();
 
-    // The rows are read once for every view over them; each keeps its rows by key.
+    // The rows are read once for every view over them; each keeps its rows by key. The views
+    // leave the store meanwhile and join it again as each is ordered anew.
     const std::vector<Dataset *> views = m_data->views();
     std::vector<Place> places;
     for (Dataset *view : views) {
         places.push_back(view->place());
         view->beginResetModel();
+        view->m_orders->reset({});
+        view->m_view.clear();
+        m_data->detach(view);
     }
     try {
         readRows();
@@ -383,9 +402,7 @@ void Dataset::refresh()
         // Closed, as a failed opening leaves a dataset.
         for (Dataset *view : views) {
             view->clearView();
-            view->m_buffer.clear();
             view->m_state = State::Inactive;
-            view->m_data->detach(view);
             view->endResetModel();
             emit view->stateChanged(State::Inactive);
             emit view->currentChanged();
@@ -439,6 +456,7 @@ void Dataset::settle(const Place &place)
             emit stateChanged(m_state);
         }
     }
+    m_data->attach(this);
     endResetModel();
     emit currentChanged();
 }

@@ -250,6 +250,7 @@ private:
     void readRows();
     void clearView();
     void resolveOrders();
+    void activateOrder();  // the order of m_indexNames
     QVariantList keyOf(int row) const;
     Place place() const;
     void settle(const Place &place);  // after the rows were read again

@@ -11,6 +11,13 @@ void RowOrders::reset(std::vector<int> rows)
     m_active = 0;
 }
 
+void RowOrders::adopt(const RowOrders &other)
+{
+    Q_ASSERT(&other.m_store == &m_store);
+    m_orders = other.m_orders;
+    m_active = 0;
+}
+
 bool RowOrders::less(const Order &order, int a, int b) const
 {
     const RowVersion x = m_store.version(a);

@@ -24,6 +24,9 @@ public:
 
     // Starts again with the reading order of rows (ascending) and no other order.
     void reset(std::vector<int> rows);
+    // Starts again with the orders other holds (over the same store), the reading one active:
+    // a view opening over rows another view has ordered sorts nothing it already sorted.
+    void adopt(const RowOrders &other);
     // Makes the order of fields the active one, building it when new; names identify it.
     void activate(const QStringList &names, const QList<int> &fields);
 
