@@ -22,7 +22,7 @@ QVariantList linha(const Dataset &cobranca, const QVariantMap &valores)
 
 } // namespace
 
-TEST(CobrancaTest, AmountsAddTheEightItemsNullsAsZeroAndPaidIsToTheCent)
+TEST(RegrasDeCobranca, AmountsAddTheEightItemsNullsAsZeroAndPaidIsToTheCent)
 {
     Dataset cobranca(QStringLiteral("cobranca"));
     cobranca.setTable(QStringLiteral("COBRANCA"), Schema::fields(QStringLiteral("COBRANCA")));
@@ -55,7 +55,7 @@ TEST(CobrancaTest, AmountsAddTheEightItemsNullsAsZeroAndPaidIsToTheCent)
     }
 }
 
-TEST(CobrancaTest, ReceiptNumberFollowsTheHighestOnlyWhenItIsANumber)
+TEST(RegrasDeCobranca, ReceiptNumberFollowsTheHighestOnlyWhenItIsANumber)
 {
     const struct {
         QString maior;
@@ -78,7 +78,7 @@ TEST(CobrancaTest, ReceiptNumberFollowsTheHighestOnlyWhenItIsANumber)
     EXPECT_EQ(NumeroDeRecibo::completa(QStringLiteral("1234567")), QStringLiteral("1234567"));
 }
 
-TEST(CobrancaTest, SaveChecksStopAtTheFirstFailureWithItsMessageAndField)
+TEST(RegrasDeCobranca, SaveChecksStopAtTheFirstFailureWithItsMessageAndField)
 {
     using Campo = VerificacoesDeCobranca::Campo;
     const auto verificacoes = VerificacoesDeCobranca::todas(
@@ -129,7 +129,9 @@ TEST(CobrancaTest, SaveChecksStopAtTheFirstFailureWithItsMessageAndField)
     }
 }
 
-TEST_F(DataModuleTest, ClientFeeIsTheValueOfItsFeeCodeAndZeroWithoutOne)
+using HonorarioTest = DataModuleTest;
+
+TEST_F(HonorarioTest, ClientFeeIsTheValueOfItsFeeCodeAndZeroWithoutOne)
 {
     db.insert(QStringLiteral("VALORES"), {{QStringLiteral("CODIGO_HO"), QStringLiteral("01")},
                                           {QStringLiteral("VR_HONORA"), 250.5}});
