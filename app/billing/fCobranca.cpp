@@ -10,9 +10,12 @@
 #include "fTabelas.h"
 #include "fieldbinder.h"
 #include "formkeys.h"
+#include "honorariodocliente.h"
 #include "maiusculas.h"
 #include "novacobranca.h"
+#include "numeroderecibo.h"
 #include "servicoderelatorios.h"
+#include "verificacoesdecobranca.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -126,29 +129,43 @@ void TF_Cobranca::preparaCampos()
     ui->ButValorPagamento->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
 }
 
-// The save's checks, in their order.
+// The save's checks, in their order, on the bill as typed.
 void TF_Cobranca::adicionaVerificacoes()
 {
-    adicionaVerificacao([this] { return ui->EditCOD_CLI->text().isEmpty(); },
-                        QStringLiteral("Necessário informar o Código do Cliente!"), ui->EditCOD_CLI);
-    adicionaVerificacao(
-        [this] {
-            return EmInclusao()
-                && F_Tabelas->TbClientes->lookup(QStringLiteral("CODIGO"), ui->EditCOD_CLI->text(),
-                                                 QStringLiteral("CODIGO")).isNull();
-        },
-        QStringLiteral("Cliente inexistente!"), ui->ComboBoxRAZAOSOC);
-    adicionaVerificacao([this] { return !ValidaMes(ui->ComboBoxMES->currentText()); },
-                        QStringLiteral("Mês incorreto!"), ui->ComboBoxMES);
-    adicionaVerificacao([this] { return ui->EditANO->text().isEmpty(); },
-                        QStringLiteral("Necessário informar o Ano!"), ui->EditANO);
-    adicionaVerificacao([this] { return EmInclusao() && CobrancaExiste(); },
-                        QStringLiteral("Registro já existente!"), ui->EditCOD_CLI, [this] {
-                            CancelaRegistro();
-                            IncluiRegistro();
-                        });
-    adicionaVerificacao([this] { return dataset()->fieldValue(pagina).toString().isEmpty(); },
-                        QStringLiteral("Necessário informar o Número de Página!"), ui->DBEditPAGINA);
+    using Campo = VerificacoesDeCobranca::Campo;
+    const auto clienteExiste = [](const QString &codigo) {
+        return !F_Tabelas->TbClientes->lookup(QStringLiteral("CODIGO"), codigo, QStringLiteral("CODIGO")).isNull();
+    };
+    const auto cobrancaExiste = [this](const Cobranca &) { return CobrancaExiste(); };
+    for (const VerificacoesDeCobranca::Verificacao &v : VerificacoesDeCobranca::todas(clienteExiste, cobrancaExiste)) {
+        QWidget *campo = nullptr;
+        switch (v.campo) {
+        case Campo::CodigoCliente: campo = ui->EditCOD_CLI; break;
+        case Campo::Cliente: campo = ui->ComboBoxRAZAOSOC; break;
+        case Campo::Mes: campo = ui->ComboBoxMES; break;
+        case Campo::Ano: campo = ui->EditANO; break;
+        case Campo::Pagina: campo = ui->DBEditPAGINA; break;
+        }
+        std::function<void()> depois;
+        if (v.existente) {
+            depois = [this] {
+                CancelaRegistro();
+                IncluiRegistro();
+            };
+        }
+        adicionaVerificacao([this, falta = v.falta] { return falta(cobrancaDigitada(), EmInclusao()); },
+                            v.mensagem, campo, depois);
+    }
+}
+
+Cobranca TF_Cobranca::cobrancaDigitada() const
+{
+    Cobranca c;
+    c.codCli = ui->EditCOD_CLI->text();
+    c.mes = ui->ComboBoxMES->currentText();
+    c.ano = ui->EditANO->text();
+    c.pagina = dataset()->fieldValue(pagina).toString();
+    return c;
 }
 
 // The field flow, the buttons, the navigator and the keys of both pages.
@@ -251,12 +268,14 @@ void TF_Cobranca::PreparaInclusao()
     Dataset *d = dataset();
     d->setIndexFieldNames(pagina);
     m_paginaProposta.clear();
+    // The highest stored number is the last in that order, read where it stands.
+    d->last();
     m_maiorConhecido = d->isEmpty() ? QString() : d->value(d->rowCount() - 1, d->fieldIndex(pagina)).toString();
     QString naoNumerico;
-    try {
-        F_Tabelas->BuscaCodigo(d, pagina, 6);
-        m_paginaProposta = CodigoNovo;
-    } catch (const DatasetError &) {
+    if (const std::optional<QString> proximo = NumeroDeRecibo::proximo(m_maiorConhecido)) {
+        m_paginaProposta = *proximo;
+        CodigoNovo = *proximo;
+    } else {
         // No number is made up: the user types one.
         CodigoNovo.clear();
         naoNumerico = m_maiorConhecido;
@@ -414,7 +433,7 @@ void TF_Cobranca::DBEditPAGINAEnter()
 
 void TF_Cobranca::DBEditPAGINAExit()
 {
-    const QString numero = CompletaZerosEsquerda(6, ui->DBEditPAGINA->text());
+    const QString numero = NumeroDeRecibo::completa(ui->DBEditPAGINA->text());
     ui->DBEditPAGINA->setText(numero);
     if (EmEntrada() && dataset()->fieldValue(pagina).toString() != numero)
         dataset()->setFieldValue(pagina, numero);
@@ -424,15 +443,8 @@ void TF_Cobranca::DBEditVR_HONOEnter()
 {
     if (!EmEntrada() || !dataset()->fieldValue(QStringLiteral("VR_HONO")).isNull())
         return;
-    Dataset *clientes = F_Tabelas->TbClientes;
-    const QString codigo = ui->EditCOD_CLI->text();
-    if (clientes->lookup(QStringLiteral("CODIGO"), codigo, QStringLiteral("CODIGO")).isNull())
-        return;
-    // The client's fee through its fee code; none is a fee of 0.
-    const QString aluguel = clientes->lookup(QStringLiteral("CODIGO"), codigo, QStringLiteral("ALUGUEL")).toString();
-    const QVariant honorario = F_Tabelas->TbValores->lookup(QStringLiteral("CODIGO_HO"), aluguel,
-                                                            QStringLiteral("VR_HONORA"));
-    dataset()->setFieldValue(QStringLiteral("VR_HONO"), honorario.isNull() ? 0.0 : honorario.toDouble());
+    if (const std::optional<double> honorario = HonorarioDoCliente::doCodigo(*F_Tabelas->TbClientes, ui->EditCOD_CLI->text()))
+        dataset()->setFieldValue(QStringLiteral("VR_HONO"), *honorario);
 }
 
 void TF_Cobranca::DBEditHISTORICOExit(int item)

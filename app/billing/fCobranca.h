@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cobranca.h"
 #include "registerform.h"
 
 namespace Ui {
@@ -60,6 +61,8 @@ protected:
 private:
     void preparaCampos();
     void adicionaVerificacoes();
+    // The key and the receipt number as the entry holds them.
+    Cobranca cobrancaDigitada() const;
     void ligaEventos();
     // The current bill, by the key in the plain fields, read into the shared bill query.
     void SelecionaReciboCobranca();

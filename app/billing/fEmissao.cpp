@@ -8,6 +8,7 @@
 #include "fTabelas.h"
 #include "formatovalor.h"
 #include "formkeys.h"
+#include "honorariodocliente.h"
 #include "novacobranca.h"
 #include "saidadecampo.h"
 #include "sodigitos.h"
@@ -221,7 +222,7 @@ bool TF_Emissao::EmiteCobrancaCliente(int cliente)
     Dataset *clientes = F_Tabelas->TbClientes;
     const QString codigo = clientes->value(cliente, clientes->fieldIndex(QStringLiteral("CODIGO"))).toString();
     const QString razao = clientes->value(cliente, clientes->fieldIndex(QStringLiteral("RAZAOSOC"))).toString();
-    const double honorario = clientes->value(cliente, clientes->fieldIndex(QStringLiteral("VR_HONORA"))).toDouble();
+    const double honorario = HonorarioDoCliente::de(clientes->record(cliente));
 
     Dataset *cobranca = F_Tabelas->TbCobranca;
     QVariantList linha(cobranca->storedFieldCount());

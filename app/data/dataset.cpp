@@ -1,6 +1,7 @@
 #include "dataset.h"
 
 #include "dataseterror.h"
+#include "firebirdfailure.h"
 #include "formatovalor.h"
 
 #include <QDate>
@@ -93,8 +94,7 @@ QString databaseMessage(const QSqlError &error)
 
 DatasetError databaseError(const QSqlError &error)
 {
-    // SQLCODE -803: a primary or unique key would hold a value twice.
-    const bool duplicate = error.nativeErrorCode() == QLatin1String("-803");
+    const bool duplicate = FirebirdFailure::cause(error) == FirebirdError::Cause::Duplicate;
     return DatasetError(databaseMessage(error),
                         duplicate ? DatasetError::Cause::Duplicate : DatasetError::Cause::Other);
 }

@@ -1,14 +1,14 @@
 #include "fTabelas.h"
 
+#include "camposcobranca.h"
 #include "dataseterror.h"
 #include "fFunc.h"
+#include "honorariodocliente.h"
 #include "novacobranca.h"
-#include "formatovalor.h"
 #include "openconnection.h"
 #include "schema.h"
 
 #include <QScopeGuard>
-#include <array>
 
 TF_Tabelas *F_Tabelas = nullptr;
 
@@ -17,44 +17,6 @@ namespace {
 const QString naoPago = QStringLiteral("F_ImprimirRECIBO_NAOPAGO");
 const QString todos = QStringLiteral("F_ImprimirRECIBO_TODOS");
 const QString cobranca = QStringLiteral("F_Cobranca");
-
-// The columns of a bill that the amounts and the filters read, found once per dataset.
-struct ColunasCobranca
-{
-    explicit ColunasCobranca(const Dataset &d)
-        : itens{d.fieldIndex(QStringLiteral("VR_HONO")), d.fieldIndex(QStringLiteral("VR_XEROXCO")),
-                d.fieldIndex(QStringLiteral("VR_XEROXAU")), d.fieldIndex(QStringLiteral("VR_FIRMA")),
-                d.fieldIndex(QStringLiteral("VR_HISTO1")), d.fieldIndex(QStringLiteral("VR_HISTO2")),
-                d.fieldIndex(QStringLiteral("VR_HISTO3")), d.fieldIndex(QStringLiteral("VR_HISTO4"))},
-          pago(d.fieldIndex(QStringLiteral("VR_PAGO"))),
-          codCli(d.fieldIndex(QStringLiteral("COD_CLI"))),
-          mes(d.fieldIndex(QStringLiteral("MES"))),
-          ano(d.fieldIndex(QStringLiteral("ANO")))
-    {
-    }
-
-    std::array<int, 8> itens;
-    int pago;
-    int codCli;
-    int mes;
-    int ano;
-};
-
-// The eight items added in their order, a null counting as 0.
-double valorTotal(const Record &r, const ColunasCobranca &c)
-{
-    double total = 0.0;
-    for (int f : c.itens)
-        total += r.number(f);
-    return total;
-}
-
-// Not fully paid: the charges exceed what was paid, both taken to the cent as they are
-// shown, so that a bill paid with the amount on the screen is paid.
-bool naoPagoAoCentavo(const Record &r, const ColunasCobranca &c)
-{
-    return EmCentavos(valorTotal(r, c)) > EmCentavos(r.number(c.pago));
-}
 
 FieldDef calculado(const QString &nome, const QString &rotulo)
 {
@@ -99,9 +61,7 @@ TF_Tabelas::TF_Tabelas(QObject *parent)
 
     TbClientes->setTable(QStringLiteral("CLIENTES"), Schema::fields(QStringLiteral("CLIENTES")));
     TbClientes->setIndexFieldNames(QStringLiteral("CODIGO"));
-    TbClientes->addLookupField(calculado(QStringLiteral("VR_HONORA"), QStringLiteral("Vlr.Honorário")),
-                               QStringLiteral("ALUGUEL"), TbValores, QStringLiteral("CODIGO_HO"),
-                               QStringLiteral("VR_HONORA"));
+    HonorarioDoCliente::defineCampo(*TbClientes, TbValores);
 
     // The billing window edits the amount paid with one decimal.
     QList<FieldDef> campos = Schema::fields(QStringLiteral("COBRANCA"));
@@ -151,11 +111,11 @@ void TF_Tabelas::CobrancaCalcFields(Dataset *cobranca, Dataset *clientes)
     cobranca->addLookupField(razao, QStringLiteral("COD_CLI"), clientes, QStringLiteral("CODIGO"),
                              QStringLiteral("RAZAOSOC"));
 
-    const ColunasCobranca c(*cobranca);
+    const CamposCobranca c(*cobranca);
     cobranca->addCalculatedField(calculado(QStringLiteral("VR_TOTAL"), QStringLiteral("Vlr. Total")),
-                                 [c](const Record &r) { return valorTotal(r, c); });
+                                 [c](const Record &r) { return c.valores(r).total(); });
     cobranca->addCalculatedField(calculado(QStringLiteral("VR_PAGAR"), QStringLiteral("Vlr. Pagar")),
-                                 [c](const Record &r) { return valorTotal(r, c) - r.number(c.pago); });
+                                 [c](const Record &r) { return c.valores(r).aPagar(); });
 }
 
 // ---- connection ----
@@ -241,25 +201,30 @@ void TF_Tabelas::RegistraCamposCobranca(TextoDeControle codCli, TextoDeControle 
 Dataset::RowFilter TF_Tabelas::filtroPorModo(const Dataset &dados, bool porCobranca) const
 {
     // Texts compared exactly as stored: case counts, nothing is trimmed.
-    const ColunasCobranca c(dados);
+    const int campoCodCli = dados.fieldIndex(QStringLiteral("COD_CLI"));
+    const int campoMes = dados.fieldIndex(QStringLiteral("MES"));
+    const int campoAno = dados.fieldIndex(QStringLiteral("ANO"));
     if (ModoFiltro == naoPago) {
         const QString mes = texto(m_mesRecibo);
         const QString ano = texto(m_anoRecibo);
-        return [c, mes, ano](const Record &r) {
-            return r.text(c.mes) == mes && r.text(c.ano) == ano && naoPagoAoCentavo(r, c);
+        const CamposCobranca c(dados);
+        return [c, campoMes, campoAno, mes, ano](const Record &r) {
+            return r.text(campoMes) == mes && r.text(campoAno) == ano && !c.valores(r).pagoAoCentavo();
         };
     }
     if (ModoFiltro == todos) {
         const QString mes = texto(m_mesRecibo);
         const QString ano = texto(m_anoRecibo);
-        return [c, mes, ano](const Record &r) { return r.text(c.mes) == mes && r.text(c.ano) == ano; };
+        return [campoMes, campoAno, mes, ano](const Record &r) {
+            return r.text(campoMes) == mes && r.text(campoAno) == ano;
+        };
     }
     if (porCobranca && ModoFiltro == cobranca) {
         const QString codCli = texto(m_codCli);
         const QString mes = texto(m_mes);
         const QString ano = texto(m_ano);
-        return [c, codCli, mes, ano](const Record &r) {
-            return r.text(c.codCli) == codCli && r.text(c.mes) == mes && r.text(c.ano) == ano;
+        return [campoCodCli, campoMes, campoAno, codCli, mes, ano](const Record &r) {
+            return r.text(campoCodCli) == codCli && r.text(campoMes) == mes && r.text(campoAno) == ano;
         };
     }
     return {};

@@ -1,6 +1,7 @@
 #include "fbclient.h"
 
 #include "firebirderror.h"
+#include "firebirdfailure.h"
 
 #include <QByteArray>
 
@@ -28,27 +29,7 @@ QString describe(Firebird::IStatus *status)
 
 QList<std::pair<intptr_t, QString>> errorCodes(Firebird::IStatus *status)
 {
-    QList<std::pair<intptr_t, QString>> codes;
-    for (const intptr_t *p = status->getErrors(); *p != isc_arg_end;) {
-        switch (*p) {
-        case isc_arg_gds:
-            codes.append({p[1], QString()});
-            p += 2;
-            break;
-        case isc_arg_string:
-            if (!codes.isEmpty() && codes.last().second.isNull())
-                codes.last().second = QString::fromUtf8(reinterpret_cast<const char *>(p[1]));
-            p += 2;
-            break;
-        case isc_arg_cstring:
-            p += 3;
-            break;
-        default:
-            p += 2;
-            break;
-        }
-    }
-    return codes;
+    return FirebirdFailure::codes(status->getErrors());
 }
 
 bool noAnswer(const QList<std::pair<intptr_t, QString>> &codes, const FirebirdTarget &target,

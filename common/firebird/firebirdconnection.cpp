@@ -2,6 +2,7 @@
 
 #include "fbclient.h"
 #include "firebirderror.h"
+#include "firebirdfailure.h"
 
 #include "semtravar.h"
 
@@ -37,15 +38,8 @@ FirebirdError describeFailure(Firebird::IStatus *status, const FirebirdTarget &t
 {
     using Cause = FirebirdError::Cause;
     const auto codes = FbClient::errorCodes(status);
-    bool inUse = false;
-    bool notDatabase = false;
-    for (const auto &[code, argument] : codes) {
-        inUse = inUse || code == isc_already_opened || code == isc_obj_in_use;
-        // A file too short to hold a database header fails its first read.
-        notDatabase = notDatabase || code == isc_bad_db_format
-            || (code == isc_io_error && argument == QLatin1String("read"));
-    }
-    if (inUse)
+    const Cause cause = FirebirdFailure::cause(codes);
+    if (cause == Cause::InUse)
         return FirebirdError(QStringLiteral("A base de dados %1 está aberta por outro programa "
                                             "e não pode ser usada agora.")
                                  .arg(target.database),
@@ -55,8 +49,7 @@ FirebirdError describeFailure(Firebird::IStatus *status, const FirebirdTarget &t
                                  .arg(target.host)
                                  .arg(FirebirdTarget::connectTimeout()),
                              Cause::NoAnswer);
-    return FirebirdError(FbClient::describe(status),
-                         notDatabase ? Cause::NotDatabase : Cause::Other);
+    return FirebirdError(FbClient::describe(status), cause);
 }
 
 // Attaches to (or creates) the database of target on a worker thread while the windows go

@@ -14,6 +14,7 @@ public:
         InUse,        // another program holds the database
         NotDatabase,  // the file is not a database at all
         Conflict,     // another transaction's lock held the row (update conflict, deadlock)
+        Duplicate,    // a primary or unique key would hold a value twice
         Unreachable,  // no server at that host and port, or no such host
         Refused,      // the server refused the user name or the password
         NoDatabase,   // the database named could not be opened or created

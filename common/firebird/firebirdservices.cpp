@@ -2,9 +2,9 @@
 
 #include "fbclient.h"
 #include "firebirderror.h"
+#include "firebirdfailure.h"
 
 #include <QElapsedTimer>
-#include <algorithm>
 #include <array>
 
 using FbClient::Owned;
@@ -18,31 +18,10 @@ namespace {
 FirebirdError serviceFailure(Firebird::IStatus *status, const FirebirdTarget &target,
                              qint64 elapsedMs)
 {
-    using Cause = FirebirdError::Cause;
     const auto codes = FbClient::errorCodes(status);
-    const auto has = [&codes](std::initializer_list<intptr_t> wanted) {
-        return std::any_of(codes.cbegin(), codes.cend(), [&wanted](const auto &code) {
-            return std::find(wanted.begin(), wanted.end(), code.first) != wanted.end();
-        });
-    };
-    Cause cause = Cause::Other;
-    if (FbClient::noAnswer(codes, target, elapsedMs))
-        cause = Cause::NoAnswer;
-    else if (has({isc_network_error, isc_connect_reject}))
-        cause = Cause::Unreachable;
-    else if (has({isc_login}))
-        cause = Cause::Refused;
-    else if (has({isc_gbak_db_exists}))
-        cause = Cause::Exists;
-    else if (has({isc_gbak_open_bkup_error}))
-        cause = Cause::BackupFile;
-    else if (has({isc_att_shutdown, isc_shutdown, isc_gbak_write_error, isc_io_write_err}))
-        cause = Cause::Interrupted;
-    else if (has({isc_gbak_missing_bkup_desc, isc_gbak_inv_bkup_ver, isc_gbak_bkup_corrupt,
-                  isc_gbak_unexp_eof, isc_gbak_read_error}))
-        cause = Cause::NotBackup;
-    else if (has({isc_io_open_err, isc_io_create_err}))
-        cause = Cause::NoDatabase;
+    const FirebirdError::Cause cause = FbClient::noAnswer(codes, target, elapsedMs)
+        ? FirebirdError::Cause::NoAnswer
+        : FirebirdFailure::cause(codes);
     return FirebirdError(FbClient::describe(status), cause);
 }
 

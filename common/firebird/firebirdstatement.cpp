@@ -1,6 +1,7 @@
 #include "firebirdstatement.h"
 
 #include "firebirderror.h"
+#include "firebirdfailure.h"
 
 #include <ibase.h>
 
@@ -13,23 +14,17 @@ static_assert(sizeof(isc_db_handle) == sizeof(unsigned));
 
 namespace {
 
-// The server's text of a failed call, and whether it failed on another transaction's lock.
+// The server's text of a failed call, with its kind (a conflict with another transaction's
+// lock among them).
 [[noreturn]] void fails(const ISC_STATUS *status)
 {
-    bool conflict = false;
-    for (const ISC_STATUS *p = status; *p != isc_arg_end;) {
-        if (*p == isc_arg_gds)
-            conflict = conflict || p[1] == isc_update_conflict || p[1] == isc_deadlock
-                || p[1] == isc_lock_conflict;
-        p += *p == isc_arg_cstring ? 3 : 2;
-    }
+    const FirebirdError::Cause cause = FirebirdFailure::cause(FirebirdFailure::codes(status));
     QStringList lines;
     char line[1024];
     const ISC_STATUS *cursor = status;
     while (fb_interpret(line, sizeof line, &cursor) > 0)
         lines.append(QString::fromUtf8(line));
-    throw FirebirdError(lines.join(QLatin1Char('\n')),
-                        conflict ? FirebirdError::Cause::Conflict : FirebirdError::Cause::Other);
+    throw FirebirdError(lines.join(QLatin1Char('\n')), cause);
 }
 
 void check(const ISC_STATUS *status)

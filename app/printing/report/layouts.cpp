@@ -1,5 +1,7 @@
 #include "layouts.h"
 
+#include "camposcobranca.h"
+#include "dataset.h"
 #include "extenso.h"
 #include "fFunc.h"
 #include "formatovalor.h"
@@ -179,9 +181,8 @@ QString ValorExtenso(const Escritorio &e, const Record &r, const QDate &hoje)
 
 QString Situacao(const Record &r)
 {
-    const double cobrado = numero(r, QStringLiteral("VR_TOTAL"));  // the eight items added
-    const double pago = numero(r, QStringLiteral("VR_PAGO"));
-    return EmCentavos(pago) >= EmCentavos(cobrado) ? QStringLiteral("PAGO") : QStringLiteral("    ");
+    return CamposCobranca(r.dataset()).valores(r).pagoAoCentavo() ? QStringLiteral("PAGO")
+                                                                  : QStringLiteral("    ");
 }
 
 QString CnpjPontuado(const QString &cnpj)
@@ -309,7 +310,7 @@ Modelo ppReportCOBRANCA(const Escritorio &e, const QList<Record> &cobrancas, con
     el.append(dado(QStringLiteral("VR_HONO"), 110.3, y, 15.9, h, f8, dir, valor(rs, QStringLiteral("VR_HONO"))));
     el.append(dado(QStringLiteral("ppVariableVR_OUTR"), 127.3, y, 15.9, h, f8, dir, [rs](const Momento &mo) {
         const Record &r = rs->at(mo.registro);
-        return FormataValor(numero(r, QStringLiteral("VR_TOTAL")) - numero(r, QStringLiteral("VR_HONO")), formatoValor);
+        return FormataValor(CamposCobranca(r.dataset()).valores(r).outrasCobrancas(), formatoValor);
     }));
     el.append(dado(QStringLiteral("VR_TOTAL"), 144.2, y, 15.9, h, f8, dir, valor(rs, QStringLiteral("VR_TOTAL"))));
     el.append(dado(QStringLiteral("VR_PAGAR"), 161.9, y, 15.9, h, f8, dir, valor(rs, QStringLiteral("VR_PAGAR"))));
@@ -340,7 +341,8 @@ Modelo ppReportCOBRANCA(const Escritorio &e, const QList<Record> &cobrancas, con
                             totalDe(QStringLiteral("VR_HONO"), formatoValor)));
     s.elementos.append(dado(QStringLiteral("ppVariableTOT_OUTROS"), 127.3, 1.6, 15.9, h, f8b, dir,
                             [soma](const Momento &) {
-                                return FormataValor(soma(QStringLiteral("VR_TOTAL")) - soma(QStringLiteral("VR_HONO")),
+                                return FormataValor(Cobranca::outrasCobrancas(soma(QStringLiteral("VR_TOTAL")),
+                                                                              soma(QStringLiteral("VR_HONO"))),
                                                     QStringLiteral("###,##0.00"));
                             }));
     s.elementos.append(dado(QStringLiteral("TOT_TOTAL"), 144.2, 1.6, 15.9, h, f8b, dir,

@@ -2,11 +2,12 @@
 
 #include "dataseterror.h"
 #include "firebirderror.h"
+#include "firebirdfailure.h"
 #include "firebirdstatement.h"
+#include "numeroderecibo.h"
 #include "schema.h"
 
 #include <QMutex>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -77,21 +78,42 @@ QString montaComando()
               "    ELSE IF (MAIOR SIMILAR TO '[0-9]+') THEN N = CAST(MAIOR AS BIGINT);\n"
               "    ELSE BEGIN SITUACAO = 2; NUMERO = MAIOR; SUSPEND; EXIT; END\n"
               "    NUMERO = CAST(N + 1 AS VARCHAR(20));\n"
-              "    IF (CHAR_LENGTH(NUMERO) < 6) THEN NUMERO = LPAD(NUMERO, 6, '0');\n"
+              "    IF (CHAR_LENGTH(NUMERO) < %1) THEN NUMERO = LPAD(NUMERO, %1, '0');\n"
               // A number wider than the column is refused by the database, not cut.
               "    P_PAGINA = NUMERO;\n"
-              "  END ELSE NUMERO = P_PAGINA;\n")
+              "  END ELSE NUMERO = P_PAGINA;\n").arg(NumeroDeRecibo::largura)
         + QStringLiteral("  INSERT INTO COBRANCA (") + colunas.join(QStringLiteral(", "))
         + QStringLiteral(") VALUES (") + valores.join(QStringLiteral(", "))
         + QStringLiteral(");\n  SITUACAO = 0;\n  SUSPEND;\nEND");
 }
 
-// Another write held the lock and has committed: this one runs again and sees it.
-bool conflito(const QSqlError &erro)
+// The positions of the columns the write reads, in the table's order.
+struct Colunas
 {
-    return erro.nativeErrorCode() == QLatin1String("-913")
-        || erro.databaseText().contains(QLatin1String("update conflicts"), Qt::CaseInsensitive)
-        || erro.databaseText().contains(QLatin1String("deadlock"), Qt::CaseInsensitive);
+    int codCli = -1;
+    int mes = -1;
+    int ano = -1;
+    int pagina = -1;
+};
+
+const Colunas &colunas()
+{
+    static const Colunas c = [] {
+        Colunas r;
+        const QList<FieldDef> campos = Schema::fields(QStringLiteral("COBRANCA"));
+        for (int i = 0; i < campos.size(); ++i) {
+            const QString &n = campos.at(i).name;
+            int *posicao = n == QLatin1String("COD_CLI") ? &r.codCli
+                : n == QLatin1String("MES")              ? &r.mes
+                : n == QLatin1String("ANO")              ? &r.ano
+                : n == QLatin1String("PAGINA")           ? &r.pagina
+                                                         : nullptr;
+            if (posicao)
+                *posicao = i;
+        }
+        return r;
+    }();
+    return c;
 }
 
 } // namespace
@@ -165,19 +187,20 @@ void NovaCobranca::esquece(const QString &nomeDaConexao)
 std::optional<NovaCobranca::Resultado> NovaCobranca::gravaConhecido(const QVariantList &valores,
                                                                     const QString &maiorConhecido)
 {
-    static const QRegularExpression numero(QStringLiteral("^[0-9]+$"));
-    const int pagina = 5;  // PAGINA, in the table's order
-    if (maiorConhecido.isEmpty() || !numero.match(maiorConhecido).hasMatch())
+    // Only after a known number: with none, or one that is no number, the whole statement
+    // decides.
+    if (maiorConhecido.isEmpty() || !NumeroDeRecibo::valor(maiorConhecido))
         return std::nullopt;
-    QString proximo = valores.at(pagina).toString();
-    if (valores.at(pagina).isNull()) {
-        proximo = QString::number(maiorConhecido.toLongLong() + 1).rightJustified(6, QLatin1Char('0'));
-        if (proximo.size() > 6)
+    const Colunas &c = colunas();
+    QString proximo = valores.at(c.pagina).toString();
+    if (valores.at(c.pagina).isNull()) {
+        proximo = *NumeroDeRecibo::proximo(maiorConhecido);
+        if (proximo.size() > NumeroDeRecibo::largura)
             return std::nullopt;
     }
     QVariantList linha = valores;
-    linha[pagina] = proximo;
-    linha << valores.at(0) << valores.at(1) << valores.at(2) << maiorConhecido;
+    linha[c.pagina] = proximo;
+    linha << valores.at(c.codCli) << valores.at(c.mes) << valores.at(c.ano) << maiorConhecido;
 
     const QString nome = m_conexao.connectionName();
     try {
@@ -232,7 +255,7 @@ NovaCobranca::Resultado NovaCobranca::gravaBloco(QVariantList valores, const QSt
         if (!lida || query.lastError().isValid()) {
             const QSqlError erro = query.lastError();
             query.finish();
-            if (conflito(erro))
+            if (FirebirdFailure::cause(erro) == FirebirdError::Cause::Conflict)
                 continue;
             throw DatasetError(databaseMessage(erro));
         }

@@ -1,0 +1,30 @@
+#include "numeroderecibo.h"
+
+#include <algorithm>
+
+QString NumeroDeRecibo::completa(const QString &numero)
+{
+    return numero.rightJustified(largura, QLatin1Char('0'));
+}
+
+std::optional<qint64> NumeroDeRecibo::valor(const QString &numero)
+{
+    if (numero.isEmpty())
+        return 0;
+    const bool digitos = std::all_of(numero.cbegin(), numero.cend(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+    bool ok = false;
+    const qint64 n = numero.toLongLong(&ok);
+    if (!digitos || !ok)
+        return std::nullopt;
+    return n;
+}
+
+std::optional<QString> NumeroDeRecibo::proximo(const QString &maior)
+{
+    const std::optional<qint64> n = valor(maior);
+    if (!n)
+        return std::nullopt;
+    return completa(QString::number(*n + 1));
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "firebirderror.h"
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <utility>
+
+class QSqlError;
+
+// Tells what kind of failure the engine reported, whichever way it came: the client API's
+// status vector (the engine's codes) or Qt's driver (its SQLCODE and text). Every caller
+// asks here, so a conflict or a duplicate key is told the same way everywhere; the engine's
+// text stays the message.
+class FirebirdFailure
+{
+public:
+    // The engine's codes of a status vector, each with the first text argument after it.
+    using Codes = QList<std::pair<intptr_t, QString>>;
+    static Codes codes(const intptr_t *statusVector);
+
+    static FirebirdError::Cause cause(const Codes &codes);
+    static FirebirdError::Cause cause(const QSqlError &error);
+};
