@@ -270,25 +270,22 @@ void TF_Cobranca::PreparaInclusao()
     m_paginaProposta.clear();
     // The highest stored number is the last in that order, read where it stands.
     d->last();
-    m_maiorConhecido = d->isEmpty() ? QString() : d->value(d->rowCount() - 1, d->fieldIndex(pagina)).toString();
+    const QString maior = d->isEmpty() ? QString() : d->value(d->rowCount() - 1, d->fieldIndex(pagina)).toString();
     QString naoNumerico;
-    if (const std::optional<QString> proximo = NumeroDeRecibo::proximo(m_maiorConhecido)) {
+    if (const std::optional<QString> proximo = NumeroDeRecibo::proximo(maior)) {
         m_paginaProposta = *proximo;
         CodigoNovo = *proximo;
     } else {
         // No number is made up: the user types one.
         CodigoNovo.clear();
-        naoNumerico = m_maiorConhecido;
+        naoNumerico = maior;
     }
     d->setIndexFieldNames(ordemChave);
     d->append();
     ui->DBEditPAGINA->setText(CodigoNovo);
     ui->EditCOD_CLI->setFocus();
     if (!naoNumerico.isEmpty())
-        Mensagem(QStringLiteral("O maior Nº de Recibo gravado (%1) não é um número: o próximo não "
-                                "pode ser proposto. Informe o Nº de Recibo da cobrança.")
-                     .arg(naoNumerico),
-                 2);
+        Mensagem(NumeroDeRecibo::naoNumerico(naoNumerico) + QStringLiteral(" Informe o Nº de Recibo."), 2);
 }
 
 void TF_Cobranca::PreparaEdicao()
@@ -315,35 +312,29 @@ bool TF_Cobranca::AplicaRegistro()
 {
     if (!EmInclusao())
         return RegisterForm::AplicaRegistro();
-    // A new bill: its receipt number, when it is the one proposed, and the test for a bill
-    // of the same key are taken from the database at the write.
+    // A new bill whose receipt number is still the one proposed takes the next free one at
+    // the write, under the lock every new bill takes; the entry shows the proposal again
+    // when nothing was written.
     Dataset *d = dataset();
-    // What a field could not take (an impossible date, letters in an amount) stops the write
-    // as it stops a post.
-    d->checkEntry();
-    QVariantList linha;
-    for (int f = 0; f < d->storedFieldCount(); ++f)
-        linha.append(d->fieldValue(f));
-    const int campoPagina = d->fieldIndex(pagina);
-    const bool proposta = !m_paginaProposta.isEmpty() && linha.at(campoPagina).toString() == m_paginaProposta;
+    const bool proposta = !m_paginaProposta.isEmpty() && d->fieldValue(pagina).toString() == m_paginaProposta;
+    const auto devolveProposta = [&] {
+        if (proposta && d->state() == Dataset::State::Insert)
+            d->setFieldValue(pagina, m_paginaProposta);
+    };
     if (proposta)
-        linha[campoPagina] = QVariant(QMetaType(QMetaType::QString));
-    const NovaCobranca::Resultado r = NovaCobranca(F_Tabelas->FDConexao()).grava(linha, m_maiorConhecido);
-    switch (r.situacao) {
-    case NovaCobranca::Situacao::Existente:
-        return false;
-    case NovaCobranca::Situacao::NaoNumerica:
-        throw DatasetError(QStringLiteral("O maior Nº de Recibo gravado (%1) não é um número: o "
-                                          "próximo não pode ser calculado. Informe o Nº de Recibo.")
-                               .arg(r.numero));
-    case NovaCobranca::Situacao::Gravada:
-        break;
+        d->setFieldValue(pagina, QVariant());
+    try {
+        if (!RegisterForm::AplicaRegistro()) {
+            devolveProposta();
+            return false;
+        }
+    } catch (const ReciboNaoNumerico &erro) {
+        devolveProposta();
+        throw DatasetError(erro.message() + QStringLiteral(" Informe o Nº de Recibo."));
+    } catch (...) {
+        devolveProposta();
+        throw;
     }
-    linha[campoPagina] = r.numero;
-    d->cancel();
-    d->addStoredRow(linha);
-    d->locate({codCli, mes, ano}, {linha.at(d->fieldIndex(codCli)), linha.at(d->fieldIndex(mes)),
-                                   linha.at(d->fieldIndex(ano))});
     return true;
 }
 

@@ -73,7 +73,6 @@ private:
 
     Ui::F_Cobranca *ui;
     QString m_paginaProposta;  // the number Incluir proposed; taken afresh at the write
-    QString m_maiorConhecido;  // the highest receipt number held when Incluir ran
 };
 
 extern TF_Cobranca *F_Cobranca;

@@ -11,6 +11,7 @@
 #include "honorariodocliente.h"
 #include "novacobranca.h"
 #include "saidadecampo.h"
+#include "schema.h"
 #include "sodigitos.h"
 
 #include <QDate>
@@ -48,6 +49,11 @@ TF_Emissao::TF_Emissao(QWidget *mainWindow) : JanelaSeparada(nullptr), ui(new Ui
     connect(ui->ButExcluir, &QPushButton::clicked, this, &TF_Emissao::ButExcluirClick);
     connect(ui->ButFechar, &QPushButton::clicked, this, &TF_Emissao::ButFecharClick);
     connect(ui->CheckBoxPAGAS, &QCheckBox::clicked, this, &TF_Emissao::CheckBoxPAGASClick);
+
+    m_novas = new Dataset(QStringLiteral("TbNovasCobrancas"), this);
+    m_novas->setConnectionName(F_Tabelas->nomeDaConexao());
+    m_novas->setTable(QStringLiteral("COBRANCA"), Schema::fields(QStringLiteral("COBRANCA")));
+    m_novas->setSource(F_Tabelas->TbCobranca);
 }
 
 TF_Emissao::~TF_Emissao()
@@ -159,14 +165,12 @@ void TF_Emissao::ButEmitirClick()
     ui->ButFechar->setEnabled(false);
     m_totalOcorrencias = 0;
 
-    // Where the next receipt number is searched from: the highest one held here (one pass
-    // over the bills, no order built for it; the write finds the highest stored from there).
-    const Dataset *pesquisa = F_Tabelas->TbPesqCobranca;
-    const int campoPagina = pesquisa->fieldIndex(pagina);
-    m_maiorNumero.clear();
-    for (int i = 0; i < pesquisa->rowCount(); ++i)
-        m_maiorNumero = std::max(m_maiorNumero, pesquisa->value(i, campoPagina).toString());
-    m_novas.clear();
+    try {
+        m_novas->open();
+    } catch (const DatasetError &erro) {
+        Mensagem(erro.message(), 1);
+        m_emissaoAtiva = false;
+    }
 
     Dataset *clientes = F_Tabelas->TbClientes;
     clientes->first();
@@ -205,12 +209,8 @@ void TF_Emissao::ButEmitirClick()
         if (m_totalOcorrencias > 0)
             ocorrencia(QStringLiteral("Obs.: Os clientes acima relacionados já possuem cobrança "
                                       "emitida para o mês e o ano informado."));
-    } else {
-        // A run stopped before its end: the bills it wrote join the program's rows.
-        for (const QVariantList &linha : std::as_const(m_novas))
-            F_Tabelas->TbCobranca->addStoredRow(linha);  // also into the search view
     }
-    m_novas.clear();
+    m_novas->close();  // a run stopped before its end leaves its bills in every window too
     ui->ButEmitir->setEnabled(true);
     ui->ButExcluir->setEnabled(true);
     ui->ButFechar->setEnabled(true);
@@ -224,23 +224,30 @@ bool TF_Emissao::EmiteCobrancaCliente(int cliente)
     const QString razao = clientes->value(cliente, clientes->fieldIndex(QStringLiteral("RAZAOSOC"))).toString();
     const double honorario = HonorarioDoCliente::de(clientes->record(cliente));
 
-    Dataset *cobranca = F_Tabelas->TbCobranca;
-    QVariantList linha(cobranca->storedFieldCount());
-    const auto poe = [&](const char *campo, const QVariant &valor) {
-        linha[cobranca->fieldIndex(QString::fromLatin1(campo))] = valor;
-    };
-    poe("COD_CLI", codigo);
-    poe("MES", m_mes);
-    poe("ANO", m_ano);  // as typed: the issuance does not fill the year with zeros
-    poe("NMES", RetornaNumeroMes(m_mes));
-    poe("EMISSAO", QDate::currentDate());
-    poe("PAGINA", QVariant(QMetaType(QMetaType::QString)));  // the next one, at the write
-    poe("VR_HONO", honorario);
-
-    NovaCobranca::Resultado r;
+    Dataset *cobranca = m_novas;
     try {
-        r = NovaCobranca(F_Tabelas->FDConexao()).grava(linha, m_maiorNumero);
+        cobranca->append();
+        cobranca->setFieldValue(QStringLiteral("COD_CLI"), codigo);
+        cobranca->setFieldValue(QStringLiteral("MES"), m_mes);
+        cobranca->setFieldValue(QStringLiteral("ANO"), m_ano);  // as typed: not filled with zeros
+        cobranca->setFieldValue(QStringLiteral("NMES"), RetornaNumeroMes(m_mes));
+        cobranca->setFieldValue(QStringLiteral("EMISSAO"), QDate::currentDate());
+        cobranca->setFieldValue(QStringLiteral("VR_HONO"), honorario);
+        cobranca->postAndApply();  // PAGINA left empty: the next number, at the write
+    } catch (const CobrancaExistente &existente) {
+        cobranca->cancel();
+        ++m_totalOcorrencias;
+        ocorrencia(QStringLiteral("%1 => %2 - %3          => Valor: %4")
+                       .arg(m_totalOcorrencias)
+                       .arg(codigo, razao, FormataValor(existente.valor.toDouble(), formatoValor)));
+        return true;
+    } catch (const ReciboNaoNumerico &erro) {
+        cobranca->cancel();
+        Mensagem(QStringLiteral("Emissão suspensa! ") + erro.message(), 1);
+        m_emissaoAtiva = false;
+        return false;
     } catch (const DatasetError &erro) {
+        cobranca->cancel();
         Mensagem(QStringLiteral("Emissão suspensa! Problemas na gravação de registro no arquivo de "
                                 "Cobrança.\n")
                      + erro.message(),
@@ -248,27 +255,6 @@ bool TF_Emissao::EmiteCobrancaCliente(int cliente)
         m_emissaoAtiva = false;
         return false;
     }
-    switch (r.situacao) {
-    case NovaCobranca::Situacao::Existente:
-        ++m_totalOcorrencias;
-        ocorrencia(QStringLiteral("%1 => %2 - %3          => Valor: %4")
-                       .arg(m_totalOcorrencias)
-                       .arg(codigo, razao, FormataValor(r.valor.toDouble(), formatoValor)));
-        return true;
-    case NovaCobranca::Situacao::NaoNumerica:
-        Mensagem(QStringLiteral("Emissão suspensa! O maior Nº de Recibo gravado (%1) não é um número: "
-                                "o próximo não pode ser calculado.")
-                     .arg(r.numero),
-                 1);
-        m_emissaoAtiva = false;
-        return false;
-    case NovaCobranca::Situacao::Gravada:
-        break;
-    }
-    linha[cobranca->fieldIndex(pagina)] = r.numero;
-    m_novas.append(linha);
-    if (r.numero > m_maiorNumero)
-        m_maiorNumero = r.numero;
     return true;
 }
 

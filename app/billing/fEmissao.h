@@ -14,6 +14,8 @@ class F_Emissao;
 // disabled while it is open. An issuance writes each new bill on its own, with the next
 // receipt number and the test for an existing bill read from the database at the write;
 // between two clients the window takes the user's input, so that a run can be stopped.
+class Dataset;
+
 class TF_Emissao : public JanelaSeparada
 {
     Q_OBJECT
@@ -50,7 +52,7 @@ private:
     // paid ones while the box is ticked; every value bound.
     QString selecao(const QString &inicio) const;
     QVariantMap parametros() const;
-    // The bills read again after a run, the search view sharing their rows.
+    // The bills read again after a run, in every view over them.
     static void releCobrancas();
     void ocorrencia(const QString &linha);
     bool faltaMesOuAno(const QString &finalidade, int tipoMesIncorreto);
@@ -60,8 +62,9 @@ private:
     int m_totalOcorrencias = 0;
     QString m_mes;           // of the run under way
     QString m_ano;
-    QString m_maiorNumero;   // the highest receipt number held, where the next is searched from
-    QList<QVariantList> m_novas;  // the bills the run wrote, for the program's rows
+    // The run's bills are written through a view of its own over the bills' rows, so that
+    // each is in every window at once, whatever the billing window is doing.
+    Dataset *m_novas = nullptr;
 };
 
 extern TF_Emissao *F_Emissao;

@@ -58,6 +58,8 @@ public:
     // The rows changed and not yet applied, in the order of their first change.
     std::vector<int> pending() const { return {m_log.begin() + long(m_applied), m_log.end()}; }
     RowVersion original(int row) const { return m_original.value(row, RowVersion::None); }
+    // The pending changes were written by the caller's own statement.
+    void markApplied() { m_applied = m_log.size(); }
 
     // An update or a deletion that found its row no more as it was read: another user
     // deleted it, or changed a column the update writes. row is the row refused.

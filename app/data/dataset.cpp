@@ -1187,7 +1187,32 @@ void Dataset::applyUpdates()
         return;
     if (m_table.isEmpty())
         throw DatasetError(QStringLiteral("%1 não grava alterações.").arg(m_name));
-    changes().apply(database(), rows(), target());
+    const std::vector<int> pending = changes().pending();
+    const bool newRows = m_data->insertWriter()
+        && std::any_of(pending.begin(), pending.end(),
+                       [this](int row) { return changes().status(row) == Status::Inserted; });
+    if (!newRows) {
+        changes().apply(database(), rows(), target());
+        return;
+    }
+    if (pending.size() != 1)
+        throw DatasetError(QStringLiteral("%1: um registro novo é gravado sozinho.").arg(m_name));
+    applyNewRow(pending.front());
+}
+
+void Dataset::applyNewRow(int row)
+{
+    const QVariantList stored = m_data->insertWriter()(rows().values(rows().version(row)));
+    changes().markApplied();
+    if (rows().equals(rows().version(row), stored))
+        return;
+    // What the database gave (a number) is held, and the row placed by it in every view.
+    const int current = m_current >= 0 ? m_view[m_current] : -1;
+    m_data->replace(row, rows().write(stored));
+    const int position = current >= 0 ? viewPosition(current) : -1;
+    if (position >= 0)
+        m_current = position;
+    emit currentChanged();
 }
 
 void Dataset::commitUpdates()
@@ -1267,13 +1292,6 @@ bool Dataset::rereadRow(int row)
     m_bof = m_eof = m_view.empty();
     emit currentChanged();
     return true;
-}
-
-void Dataset::addStoredRow(const QVariantList &values)
-{
-    if (!isActive())
-        return;
-    m_data->add(rows().write(values), Status::Unchanged);
 }
 
 void Dataset::removeAndApply()

@@ -171,14 +171,18 @@ public:
     void applyUpdates();   // one transaction; throws DatasetError as described above
     void commitUpdates();  // forgets the applied changes
     void cancelUpdates();  // undoes the changes not yet applied
+    // A new row written by a statement of the table's own in place of the plain INSERT, for
+    // a table whose new rows take more than one (a number the database gives under a lock):
+    // called at the apply with the entry's stored values, it writes them in a transaction of
+    // its own and returns them as stored, or throws DatasetError (of its own kind, which the
+    // apply passes on). Set for every view over the rows; a new row is then applied alone.
+    using InsertWriter = TableStore::InsertWriter;
+    void setInsertWriter(InsertWriter writer) { m_data->setInsertWriter(std::move(writer)); }
     // What every window does to save: post, apply and commit. When the database refuses,
     // the dataset is back in the state of before, the entry holding what was typed; but
     // when another user has changed a column the entry changes, the entry is dropped and
     // the row read again: it shows what is stored, and the error's cause is Changed.
     void postAndApply();
-    // A row the database already holds, written by a statement of the caller's own: taken
-    // in as if it had been read, in every view over the rows.
-    void addStoredRow(const QVariantList &values);
     // The same for deleting the current row: when refused, the row is back.
     void removeAndApply();
 
@@ -276,6 +280,7 @@ private:
     int requireField(const QString &name) const;
     ChangeLog::Target target() const;
     Undo postRow();
+    void applyNewRow(int row);
     void undo(const Undo &undo);
     bool rereadRow(int row);
 

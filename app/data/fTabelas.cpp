@@ -73,6 +73,10 @@ TF_Tabelas::TF_Tabelas(QObject *parent)
     TbCobranca->setIndexFieldNames(QStringLiteral("COD_CLI;MES;ANO"));
     CobrancaCalcFields(TbCobranca, TbClientes);
     TbCobranca->setFilter([this] { return TbCobrancaFilterRecord(); });
+    // A new bill, from any window, takes its receipt number and the test for a bill of the
+    // same key from the database at its write, under the lock every new bill takes.
+    TbCobranca->setInsertWriter([this](const QVariantList &valores) { return GravaNovaCobranca(valores); });
+    connect(TbCobranca, &QAbstractItemModel::modelReset, this, [this] { m_maiorReciboConhecido = false; });
 
     TbPesqCobranca->setTable(QStringLiteral("COBRANCA"),
                              Schema::plain(Schema::fields(QStringLiteral("COBRANCA"))));
@@ -180,6 +184,21 @@ void TF_Tabelas::FechaTabelas()
     for (Dataset *d : {TbClientes, TbCobranca, TbPesqCobranca, TbHistoric, TbUsuarios, TbValores,
                        TbParametros})
         d->close();
+}
+
+QVariantList TF_Tabelas::GravaNovaCobranca(const QVariantList &valores)
+{
+    const int pagina = TbCobranca->fieldIndex(QStringLiteral("PAGINA"));
+    if (!m_maiorReciboConhecido) {
+        // One pass over the bills held (the search view shows them all), no order built.
+        m_maiorRecibo.clear();
+        for (int linha = 0; linha < TbPesqCobranca->rowCount(); ++linha)
+            m_maiorRecibo = std::max(m_maiorRecibo, TbPesqCobranca->value(linha, pagina).toString());
+        m_maiorReciboConhecido = true;
+    }
+    const QVariantList gravada = NovaCobranca(FDConexao()).gravaNova(valores, m_maiorRecibo);
+    m_maiorRecibo = std::max(m_maiorRecibo, gravada.at(pagina).toString());
+    return gravada;
 }
 
 // ---- bill filters ----

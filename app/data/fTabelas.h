@@ -80,6 +80,7 @@ public:
 
 private:
     Dataset *novo(const QString &nome);
+    QVariantList GravaNovaCobranca(const QVariantList &valores);
     static void CobrancaCalcFields(Dataset *cobranca, Dataset *clientes);
     Dataset::RowFilter filtroPorModo(const Dataset &cobranca, bool porCobranca) const;
 
@@ -90,6 +91,10 @@ private:
     TextoDeControle m_codCli;
     TextoDeControle m_mes;
     TextoDeControle m_ano;
+    // The highest receipt number among the bills held, where a new bill's write searches the
+    // highest stored one from; found again after the bills are read.
+    QString m_maiorRecibo;
+    bool m_maiorReciboConhecido = false;
 };
 
 // The data module of the program; null until it is created and after it is destroyed.

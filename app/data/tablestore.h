@@ -5,6 +5,8 @@
 #include "rowstore.h"
 
 #include <QList>
+#include <QVariantList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,6 +24,7 @@ class TableStore
 {
 public:
     using Status = ChangeLog::Status;
+    using InsertWriter = std::function<QVariantList(const QVariantList &values)>;
 
     RowStore &rows() { return m_rows; }
     const RowStore &rows() const { return m_rows; }
@@ -48,10 +51,15 @@ public:
 
     size_t bytes() const { return m_rows.bytes(); }
 
+    // How a new row is written, when more than a plain INSERT (see Dataset::setInsertWriter).
+    const InsertWriter &insertWriter() const { return m_insertWriter; }
+    void setInsertWriter(InsertWriter writer) { m_insertWriter = std::move(writer); }
+
 private:
     RowStore m_rows;
     ChangeLog m_changes;
     std::vector<std::unique_ptr<RowIndex>> m_indexes;
     std::vector<Dataset *> m_views;
     bool m_loaded = false;
+    InsertWriter m_insertWriter;
 };

@@ -126,6 +126,27 @@ QString NovaCobranca::comando()
     return texto;
 }
 
+ReciboNaoNumerico::ReciboNaoNumerico(const QString &maior)
+    : DatasetError(NumeroDeRecibo::naoNumerico(maior)), maior(maior)
+{
+}
+
+QVariantList NovaCobranca::gravaNova(const QVariantList &valores, const QString &maiorConhecido)
+{
+    const Resultado r = grava(valores, maiorConhecido);
+    switch (r.situacao) {
+    case Situacao::Existente:
+        throw CobrancaExistente(r.valor);
+    case Situacao::NaoNumerica:
+        throw ReciboNaoNumerico(r.numero);
+    case Situacao::Gravada:
+        break;
+    }
+    QVariantList gravada = valores;
+    gravada[colunas().pagina] = r.numero;
+    return gravada;
+}
+
 NovaCobranca::Resultado NovaCobranca::grava(QVariantList valores, const QString &maiorConhecido)
 {
     if (const std::optional<Resultado> r = gravaConhecido(valores, maiorConhecido))

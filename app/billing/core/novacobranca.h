@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dataseterror.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -13,6 +15,23 @@
 // propose the same number and no client is billed twice for a month. A write that finds the
 // lock taken waits its turn, however many writes come before it. Each bill is one
 // transaction of its own: it commits as the bill is written, or leaves nothing behind.
+// The database holds a bill of that client, month and year already: valor is its VR_HONO.
+class CobrancaExistente : public DatasetError
+{
+public:
+    explicit CobrancaExistente(const QVariant &valor)
+        : DatasetError(QStringLiteral("Registro já existente!"), Cause::Duplicate), valor(valor) {}
+    QVariant valor;
+};
+
+// The highest stored receipt number (maior) is no number: no next one can be made.
+class ReciboNaoNumerico : public DatasetError
+{
+public:
+    explicit ReciboNaoNumerico(const QString &maior);
+    QString maior;
+};
+
 class NovaCobranca
 {
 public:
@@ -36,6 +55,10 @@ public:
     // goes over the whole table when no bill holds that number or a higher one any more).
     // Throws DatasetError when the database refuses the write or cannot be reached.
     Resultado grava(QVariantList valores, const QString &maiorConhecido);
+    // The same as the bills' datasets write a new row (Dataset::setInsertWriter): the values
+    // as stored, with their receipt number; throws CobrancaExistente or ReciboNaoNumerico for
+    // the two cases that write nothing.
+    QVariantList gravaNova(const QVariantList &valores, const QString &maiorConhecido);
 
     // The text of the whole statement.
     static QString comando();

@@ -21,6 +21,13 @@ std::optional<qint64> NumeroDeRecibo::valor(const QString &numero)
     return n;
 }
 
+QString NumeroDeRecibo::naoNumerico(const QString &maior)
+{
+    return QStringLiteral("O maior Nº de Recibo gravado (%1) não é um número: o próximo não pode ser "
+                          "calculado.")
+        .arg(maior);
+}
+
 std::optional<QString> NumeroDeRecibo::proximo(const QString &maior)
 {
     const std::optional<qint64> n = valor(maior);

@@ -18,4 +18,6 @@ public:
     // The number after the highest stored one, filled; after "999999" it takes a seventh
     // digit, which the column refuses rather than cuts. Empty when the highest is no number.
     static std::optional<QString> proximo(const QString &maior);
+    // What is told when the highest stored number (maior) is no number.
+    static QString naoNumerico(const QString &maior);
 };

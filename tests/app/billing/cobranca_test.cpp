@@ -325,7 +325,7 @@ TEST_F(CobrancaTest, AHighestReceiptNumberThatIsNoNumberIsToldAndNoneMadeUp)
     abre();
     clica(w("ButIncluir"));
     EXPECT_EQ(textos(), QStringList{QStringLiteral("O maior Nº de Recibo gravado (A12) não é um número: o próximo "
-                                                   "não pode ser proposto. Informe o Nº de Recibo da cobrança.")});
+                                                   "não pode ser calculado. Informe o Nº de Recibo.")});
     EXPECT_EQ(edit("DBEditPAGINA")->text(), QString());
     EXPECT_EQ(foco(), w("EditCOD_CLI"));
     chave(QStringLiteral("BET"), marco, QStringLiteral("2024"));

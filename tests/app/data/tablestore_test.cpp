@@ -1,5 +1,6 @@
 #include "datamoduletest.h"
 #include "dataseterror.h"
+#include "novacobranca.h"
 #include "schema.h"
 
 #include <QSignalSpy>
@@ -26,7 +27,8 @@ protected:
         d->setFieldValue(QStringLiteral("COD_CLI"), client);
         d->setFieldValue(QStringLiteral("MES"), QStringLiteral("Maio"));
         d->setFieldValue(QStringLiteral("ANO"), QStringLiteral("2024"));
-        d->setFieldValue(QStringLiteral("PAGINA"), receipt);
+        if (!receipt.isNull())
+            d->setFieldValue(QStringLiteral("PAGINA"), receipt);
     }
 
     Dataset *billing = nullptr;
@@ -74,18 +76,20 @@ TEST_F(TableStoreTest, AViewsTextStaysReadableAfterManyTextsAreAddedThroughAnoth
     const QStringView held = search->record(search->currentRow()).text(field);
     const QChar *where = held.data();
 
-    // 100,000 distinct texts into the shared rows through the billing view.
-    const int month = billing->fieldIndex(QStringLiteral("MES"));
+    // 100,000 distinct texts into the shared rows through the billing view: edits of one
+    // bill's remark, held.
+    ASSERT_TRUE(billing->locate(QStringLiteral("COD_CLI"), QStringLiteral("AAA")));
     for (int i = 0; i < 100000; ++i) {
-        QVariantList row(billing->storedFieldCount());
-        row[field] = QStringLiteral("X%1").arg(i, 2, 36);
-        row[month] = QStringLiteral("Mês %1").arg(i);
-        row[billing->fieldIndex(QStringLiteral("ANO"))] = QStringLiteral("2024");
-        billing->addStoredRow(row);
+        billing->edit();
+        billing->setFieldValue(QStringLiteral("OBS1"), QStringLiteral("Observação %1").arg(i));
+        billing->post();
     }
-    EXPECT_EQ(search->recordCount(), 100003);
+    ASSERT_TRUE(search->locate(QStringLiteral("COD_CLI"), QStringLiteral("AAA")));
+    EXPECT_EQ(search->fieldValue(QStringLiteral("OBS1")).toString(), QStringLiteral("Observação 99999"));
+    ASSERT_TRUE(search->locate(QStringLiteral("COD_CLI"), QStringLiteral("CCC")));
     EXPECT_EQ(held, QStringLiteral("CCC"));
     EXPECT_EQ(search->record(search->currentRow()).text(field).data(), where);  // never moved
+    billing->cancelUpdates();
 }
 
 TEST_F(TableStoreTest, ReReadsOfThePrintQueryDoNotGrowTheStores)
@@ -133,4 +137,33 @@ TEST_F(TableStoreTest, OnlyDatasetsOverTheSameTableShareRowsWhichLastWhileOneIsO
     billing->close();
     EXPECT_GT(search->storeBytes(), 0u);
     EXPECT_EQ(search->recordCount(), 3);
+}
+
+TEST_F(TableStoreTest, ANewBillFromAnyViewTakesTheNextReceiptNumberAtItsWrite)
+{
+    // Another user's bill, not yet read here, holds the highest number.
+    bill(QStringLiteral("DDD"), QStringLiteral("Abril"), QStringLiteral("2024"), {{"PAGINA", "000007"}});
+    newBill(search, QStringLiteral("EEE"), QString());  // no number: the next one
+    search->postAndApply();
+    EXPECT_EQ(search->fieldValue(QStringLiteral("PAGINA")).toString(), QStringLiteral("000008"));
+    ASSERT_TRUE(billing->locate(QStringLiteral("COD_CLI"), QStringLiteral("EEE")));
+    EXPECT_EQ(billing->fieldValue(QStringLiteral("PAGINA")).toString(), QStringLiteral("000008"));
+    EXPECT_EQ(db.freshRows(QStringLiteral("SELECT PAGINA FROM COBRANCA WHERE COD_CLI = 'EEE'")),
+              QList<QVariantList>{{"000008"}});
+    EXPECT_FALSE(billing->hasPendingUpdates());
+
+    // The bill of a key the database holds: told with its fee, nothing written or held.
+    db.execute(QStringLiteral("UPDATE COBRANCA SET VR_HONO = 120.5 WHERE COD_CLI = 'DDD'"));
+    newBill(billing, QStringLiteral("DDD"), QString());
+    billing->setFieldValue(QStringLiteral("MES"), QStringLiteral("Abril"));
+    try {
+        billing->postAndApply();
+        ADD_FAILURE() << "a second bill of DDD/Abril/2024 was written";
+    } catch (const CobrancaExistente &existente) {
+        EXPECT_EQ(existente.valor.toDouble(), 120.5);
+    }
+    EXPECT_EQ(billing->state(), Dataset::State::Insert);  // the entry stays as typed
+    billing->cancel();
+    EXPECT_EQ(column(search, QStringLiteral("COD_CLI")), (QStringList{"BBB", "AAA", "CCC", "EEE"}));
+    EXPECT_EQ(db.freshRows(QStringLiteral("SELECT COUNT(*) FROM COBRANCA")), QList<QVariantList>{{5}});
 }
