@@ -8,9 +8,8 @@
 #include <QBoxLayout>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QPushButton>
-#include <QTimer>
+#include <QToolTip>
 
 namespace {
 
@@ -31,20 +30,15 @@ QBoxLayout *layoutDe(QWidget *widget, QLayout *em)
 } // namespace
 
 CopiaPix::CopiaPix(Dataset *cobrancas, QWidget *vizinho)
-    : QObject(vizinho), m_cobrancas(cobrancas), m_botao(new QPushButton(QStringLiteral("Copiar PI&X"))),
-      m_aviso(new QLabel)
+    : QObject(vizinho), m_cobrancas(cobrancas), m_botao(new QPushButton(QStringLiteral("Copiar PI&X")))
 {
     m_botao->setObjectName(QStringLiteral("ButCopiarPix"));
     const QString dica = QStringLiteral("Copia o código PIX copia e cola do valor a pagar (Alt+X)");
     m_botao->setToolTip(dica);
     m_botao->setStatusTip(dica);
     m_botao->setFocusPolicy(Qt::TabFocus);
-    m_aviso->setObjectName(QStringLiteral("LabelPixCopiado"));
-    if (QBoxLayout *linha = layoutDe(vizinho, vizinho->parentWidget()->layout())) {
-        const int depois = linha->indexOf(vizinho) + 1;
-        linha->insertWidget(depois, m_botao);
-        linha->insertWidget(depois + 1, m_aviso);
-    }
+    if (QBoxLayout *linha = layoutDe(vizinho, vizinho->parentWidget()->layout()))
+        linha->insertWidget(linha->indexOf(vizinho) + 1, m_botao);
     connect(m_botao, &QPushButton::clicked, this, &CopiaPix::copia);
     connect(m_cobrancas, &Dataset::currentChanged, this, &CopiaPix::atualiza);
     connect(m_cobrancas, &Dataset::stateChanged, this, &CopiaPix::atualiza);
@@ -72,8 +66,8 @@ void CopiaPix::copia()
     if (texto.isEmpty())
         return;
     QGuiApplication::clipboard()->setText(texto);
-    m_aviso->setText(QStringLiteral("Código PIX copiado."));
-    QTimer::singleShot(3000, m_aviso, [aviso = m_aviso] { aviso->clear(); });
+    // A note over the window for a few seconds: the row of buttons keeps its room.
+    QToolTip::showText(m_botao->mapToGlobal(QPoint(0, m_botao->height())), aviso, m_botao, {}, 3000);
 }
 
 void CopiaPix::atualiza()

@@ -3,12 +3,11 @@
 #include <QObject>
 
 class Dataset;
-class QLabel;
 class QPushButton;
 class QWidget;
 
 // The "Copiar PIX" button of the billing window: copies the PIX copy-and-paste code of the
-// current bill (its amount to pay) to the clipboard and says so for a moment beside it.
+// current bill (its amount to pay) to the clipboard and says so for a moment under it.
 // Enabled only while the window browses a bill that has something to pay and the office
 // has a PIX key.
 class CopiaPix : public QObject
@@ -20,6 +19,7 @@ public:
     CopiaPix(Dataset *cobrancas, QWidget *vizinho);
 
     QPushButton *botao() const { return m_botao; }
+    static inline const QString aviso = QStringLiteral("Código PIX copiado.");
     // The code of the current bill; empty when there is none to copy.
     QString codigo() const;
     void copia();
@@ -28,5 +28,4 @@ public:
 private:
     Dataset *m_cobrancas;
     QPushButton *m_botao;
-    QLabel *m_aviso;
 };

@@ -143,8 +143,10 @@ void pixRecibo(Banda &b, const Registros &rs, const Escritorio &e, const QDate &
         const Record &r = rs->at(m.registro);
         const double data = Medidas::largura(f10, CidadeUfData(e, hoje));
         const double fimData = 5.0 + 83.6 / 2 + std::min(data, 83.6) / 2;
-        const double fimObs = 24.9 + std::min(66.1, std::max(Medidas::largura(f10, r.value(QStringLiteral("OBS1")).toString()),
-                                                              Medidas::largura(f10, r.value(QStringLiteral("OBS2")).toString())));
+        auto largura = [&r](const char *campo) {
+            return Medidas::largura(f10, r.value(QString::fromLatin1(campo)).toString());
+        };
+        const double fimObs = 24.9 + std::min(66.1, std::max(largura("OBS1"), largura("OBS2")));
         if (std::max(fimData, fimObs) > caixa.left())
             return QString();
         return PixDoRecibo(e, r);

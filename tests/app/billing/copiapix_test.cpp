@@ -8,10 +8,10 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace {
 
@@ -55,7 +55,8 @@ TEST_F(CopiaPixTest, CopiesTheCodeOfWhatIsLeftToPayAndSaysSo)
         BrCode::payload({"fulano@exemplo.com.br", 250.5, "ESCRITORIO SAO JOSE", "SAO JOSE DOS CA", "000010"});
     ASSERT_FALSE(esperado.isEmpty());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), esperado);
-    EXPECT_EQ(controle<QLabel>(F_Cobranca, "LabelPixCopiado")->text(), "Código PIX copiado.");
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), "Código PIX copiado.");
 
     // Under Alt+X as well.
     QGuiApplication::clipboard()->clear();
