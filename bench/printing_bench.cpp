@@ -167,6 +167,7 @@ void desenhaDireto(const Relatorio::Modelo &m, int registros, const QString &arq
                 break;
             }
             case Elemento::Tipo::Figura:
+            case Elemento::Tipo::Qr:  // none here: the office of this base has no PIX key
                 break;
             }
         }

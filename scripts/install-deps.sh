@@ -12,7 +12,8 @@ packages=(
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation
-  poppler-utils
+  libqrencode-dev
+  poppler-utils zbar-tools
   lintian desktop-file-utils libxml2-utils dpkg-dev
   qt6-translations-l10n
 )

@@ -1,6 +1,7 @@
 #include "fParametros.h"
 #include "ui_fParametros.h"
 
+#include "chavepix.h"
 #include "cursorocupado.h"
 #include "dataset.h"
 #include "dataseterror.h"
@@ -24,6 +25,7 @@ TF_Parametros *F_Parametros = nullptr;
 namespace {
 const QString logotipo = QStringLiteral("K_LOGOTIPO");
 const QString dirBackup = QStringLiteral("K_DIR_BACKUP");
+const QString chavePix = QStringLiteral("K_CHAVE_PIX");
 } // namespace
 
 TF_Parametros::TF_Parametros(QWidget *parent)
@@ -47,6 +49,7 @@ TF_Parametros::TF_Parametros(QWidget *parent)
     for (const auto &c : campos)
         m_binder->bind(c.campo, QLatin1String(c.coluna));
     m_binder->bind(ui->DBComboBoxEstado, QStringLiteral("K_ESTADO"));
+    PreparaChavePix();
 
     FormKeys::attach(this)->enterAsTab().helpContext(6).calculator();
 
@@ -137,6 +140,38 @@ bool TF_Parametros::LeLogotipo(const QString &arquivo, QByteArray *bytes)
     return true;
 }
 
+void TF_Parametros::PreparaChavePix()
+{
+    if (F_Tabelas->TemChavePix()) {
+        m_binder->bind(ui->EditK_CHAVE_PIX, chavePix);
+        return;
+    }
+    // A database made before the key's column: the field stays off and says how to add it.
+    ui->EditK_CHAVE_PIX->setEnabled(false);
+    ui->LabelSemChavePix->setVisible(true);
+}
+
+bool TF_Parametros::GravaChavePix()
+{
+    if (!F_Tabelas->TemChavePix())
+        return true;
+    const QString digitada = ui->EditK_CHAVE_PIX->text().trimmed();
+    if (digitada.isEmpty()) {
+        m_parametros->setFieldValue(chavePix, QVariant());
+        return true;
+    }
+    const ChavePix chave(digitada);
+    if (!chave.valida()) {
+        Mensagem(QStringLiteral("Chave PIX não aceita! ") + chave.problema()
+                     + QStringLiteral("\nNada foi gravado: corrija a chave ou deixe o campo em branco."),
+                 1);
+        ui->EditK_CHAVE_PIX->setFocus();
+        return false;
+    }
+    m_parametros->setFieldValue(chavePix, chave.texto());
+    return true;
+}
+
 void TF_Parametros::ButLogoClick()
 {
     const QString arquivo = Dialogs::current().openFileName(
@@ -171,6 +206,8 @@ void TF_Parametros::ButGravarClick()
             // An empty folder is stored as an empty text, not as null.
             const QString pasta = ui->EditK_DIR_BACKUP->text();
             m_parametros->setFieldValue(dirBackup, pasta.isEmpty() ? QStringLiteral("") : pasta);
+            if (!GravaChavePix())
+                return;
             m_parametros->postAndApply();
         } catch (const DatasetError &erro) {
             falha = erro.message();

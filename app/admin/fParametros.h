@@ -39,6 +39,11 @@ private:
     // read or is not a bitmap.
     bool LeLogotipo(const QString &arquivo, QByteArray *bytes);
     void MostraLogotipo();
+    // The PIX key field, bound where the database has the key's column.
+    void PreparaChavePix();
+    // The key typed, checked and written into the row as the payment code carries it (an
+    // empty field: no key); false, after telling why, when it is refused.
+    bool GravaChavePix();
 
     Ui::F_Parametros *ui;
     Dataset *m_parametros;

@@ -1,6 +1,7 @@
 #include "fCobranca.h"
 #include "ui_fCobranca.h"
 
+#include "copiapix.h"
 #include "cursorocupado.h"
 #include "dataset.h"
 #include "dataseterror.h"
@@ -73,6 +74,7 @@ TF_Cobranca::TF_Cobranca(QWidget *parent) : RegisterForm(parent), ui(new Ui::F_C
     preparaCampos();
     adicionaVerificacoes();
     ligaEventos();
+    CriaCopiarPix();
 
     // The bill filter of the receipt reads this window's key fields.
     F_Tabelas->RegistraCamposCobranca([this] { return ui->EditCOD_CLI->text(); },
@@ -563,4 +565,9 @@ void TF_Cobranca::ImprimeReciboCobranca(bool doisPorFolha)
     ServicoDeRelatorios::doEscritorio(*F_Tabelas->TbParametros)
         .imprime(ServicoDeRelatorios::recibo(doisPorFolha), ServicoDeRelatorios::linhas(*F_Tabelas->QrCobranca),
                  Relatorio::Dispositivo::Tela);
+}
+
+void TF_Cobranca::CriaCopiarPix()
+{
+    new CopiaPix(dataset(), ui->ButImprimir);
 }

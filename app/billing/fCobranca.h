@@ -69,6 +69,8 @@ private:
     // The receipt of the bill the query holds, two or four to a sheet, on the screen.
     void ImprimeReciboCobranca(bool doisPorFolha);
     bool CobrancaExiste() const;
+    // The button that copies the current bill's PIX code, beside the receipt's.
+    void CriaCopiarPix();
     void defineMascara(const QString &formato);
 
     Ui::F_Cobranca *ui;

@@ -9,6 +9,7 @@
 #include "schema.h"
 
 #include <QScopeGuard>
+#include <QSqlRecord>
 
 TF_Tabelas *F_Tabelas = nullptr;
 
@@ -176,6 +177,13 @@ void TF_Tabelas::AbreTabelas(const ProgressoAbertura &progresso)
     abre(TbHistoric, QStringLiteral("históricos"));
     abre(TbUsuarios, QStringLiteral("usuários"));
     abre(TbValores, QStringLiteral("valores de honorários"));
+    if (!TbParametros->isActive()) {
+        // The PIX key's column is read only from a database that has it.
+        QList<FieldDef> campos = Schema::fields(QStringLiteral("PARA_SIS"));
+        if (FDConexao().record(QStringLiteral("PARA_SIS")).contains(QStringLiteral("K_CHAVE_PIX")))
+            campos.append(Schema::chavePix());
+        TbParametros->setTable(QStringLiteral("PARA_SIS"), campos);
+    }
     abre(TbParametros, QStringLiteral("parâmetros do sistema"));
 }
 

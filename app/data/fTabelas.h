@@ -45,6 +45,9 @@ public:
     // closes them in the same order. Throws DatasetError.
     void AbreTabelas(const ProgressoAbertura &progresso = {});
     void FechaTabelas();
+    // Whether the database has the office's PIX key (K_CHAVE_PIX), found when the
+    // parameters are opened; without it nothing of PIX is offered.
+    bool TemChavePix() const { return TbParametros->fieldIndex(QStringLiteral("K_CHAVE_PIX")) >= 0; }
 
     // ---- datasets ----
     Dataset *const TbClientes;

@@ -159,6 +159,11 @@ QList<FieldDef> paraSis()
 
 } // namespace
 
+FieldDef chavePix()
+{
+    return text(QStringLiteral("K_CHAVE_PIX"), 77, QStringLiteral("Chave PIX"));
+}
+
 FieldDef money(const QString &name, const QString &label)
 {
     FieldDef f;

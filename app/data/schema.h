@@ -17,6 +17,10 @@ inline const QString dateMask = QStringLiteral("!99/99/9999;1;_");
 // Throws std::invalid_argument for a table the system does not have.
 QList<FieldDef> fields(const QString &table);
 
+// The office's PIX key in PARA_SIS, a column that databases made before it was added do not
+// have: read and written only where the database has it.
+FieldDef chavePix();
+
 // A money field with the usual formats.
 FieldDef money(const QString &name, const QString &label);
 // The same definitions without labels, formats or masks.

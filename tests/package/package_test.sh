@@ -71,7 +71,7 @@ checks)
   depends=$(dpkg-deb -f "$pkg" Depends)
   # Loaded at run time, then computed from the executables' libraries.
   for package in adduser libqt6sql6-ibase firebird3.0-server-core qt6-translations-l10n \
-    fonts-liberation libfbclient2 libqt6widgets6 libqt6sql6 libqt6core6 libc6; do
+    fonts-liberation libqrencode4 libfbclient2 libqt6widgets6 libqt6sql6 libqt6core6 libc6; do
     grep -qE "(^|, )$package( \(|,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
   done
   [ "$(dpkg-deb -f "$pkg" Package)" = zorv ] || fail "package name"

@@ -8,6 +8,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <algorithm>
@@ -104,6 +105,9 @@ void desenhaPagina(QPainter &pintor, const Pagina &pagina, double dpiX, double d
             pintor.setPen(QPen(Qt::black, item.espessura / 72.0 * dpiY));
             pintor.drawLine(r.topLeft(), r.topRight());
             pintor.setPen(Qt::black);
+            break;
+        case Elemento::Tipo::Qr:
+            pintor.fillPath(item.qr.caminho(kx, ky), Qt::black);
             break;
         case Elemento::Tipo::Figura: {
             const QSizeF tamanho(item.figuraMm.width() * kx, item.figuraMm.height() * ky);

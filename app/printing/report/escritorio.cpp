@@ -22,6 +22,8 @@ Escritorio Escritorio::de(const Dataset &parametros)
     e.telefone = texto("K_TEL");
     e.cnpj = texto("K_CGC_CPF");
     e.moeda = texto("K_MOEDA");
+    if (parametros.fieldIndex(QStringLiteral("K_CHAVE_PIX")) >= 0)
+        e.chavePix = texto("K_CHAVE_PIX").trimmed();
     try {
         e.logotipo = ImagemBitmap(parametros.fieldValue(QStringLiteral("K_LOGOTIPO")).toByteArray());
     } catch (const Erro &) {

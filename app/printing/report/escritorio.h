@@ -19,6 +19,7 @@ struct Escritorio
     QString cnpj;          // K_CGC_CPF
     QString moeda;         // K_MOEDA
     QImage logotipo;       // K_LOGOTIPO; null when there is none or it is no bitmap
+    QString chavePix;      // K_CHAVE_PIX; empty when there is none or the database has no such column
 
     // The current row of the parameter dataset; all empty when it has none.
     static Escritorio de(const Dataset &parametros);

@@ -1,11 +1,14 @@
 #include "layouts.h"
 
+#include "brcode.h"
 #include "camposcobranca.h"
 #include "dataset.h"
 #include "extenso.h"
 #include "fFunc.h"
 #include "formatovalor.h"
+#include "montagem.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -112,6 +115,51 @@ Elemento logotipo(const Escritorio &e, double x, double y, double w, double h)
     return logo;
 }
 
+const QString paguePix = QStringLiteral("Pague com PIX");
+
+// Two per sheet: the code left of the charge lines, under the client's line, with its
+// caption below it.
+void pixRecibo2(Banda &b, const Registros &rs, const Escritorio &e)
+{
+    if (e.chavePix.isEmpty())
+        return;
+    const QRectF caixa(12.8, 41.0, 34.0, 34.0);
+    b.elementos.append(qr(QStringLiteral("PIX"), caixa.x(), caixa.y(), caixa.width(),
+                          [rs, e](const Momento &m) { return PixDoRecibo(e, rs->at(m.registro)); }));
+    // The box takes any code there is: the caption goes wherever there is a code.
+    b.elementos.append(dado(QStringLiteral("PIX_LEGENDA"), caixa.x(), 75.5, caixa.width(), 4.2, f10b, cen,
+                            [rs, e](const Momento &m) {
+                                return PixDoRecibo(e, rs->at(m.registro)).isEmpty() ? QString() : paguePix;
+                            }));
+}
+
+// Four per sheet: the receipt has no free room of that size; the code takes the right end
+// of the remarks box when the texts there (centred place and date, the two remarks) end
+// before it, its caption at the bottom of the box to its left.
+void pixRecibo(Banda &b, const Registros &rs, const Escritorio &e, const QDate &hoje)
+{
+    if (e.chavePix.isEmpty())
+        return;
+    const QRectF caixa(75.7, 90.2, 21.4, 21.4);
+    const auto codigo = [rs, e, hoje, caixa](const Momento &m) {
+        const Record &r = rs->at(m.registro);
+        const double data = Medidas::largura(f10, CidadeUfData(e, hoje));
+        const double fimData = 5.0 + 83.6 / 2 + std::min(data, 83.6) / 2;
+        auto largura = [&r](const char *campo) {
+            return Medidas::largura(f10, r.value(QString::fromLatin1(campo)).toString());
+        };
+        const double fimObs = 24.9 + std::min(66.1, std::max(largura("OBS1"), largura("OBS2")));
+        if (std::max(fimData, fimObs) > caixa.left())
+            return QString();
+        return PixDoRecibo(e, r);
+    };
+    b.elementos.append(qr(QStringLiteral("PIX"), caixa.x(), caixa.y(), caixa.width(), codigo));
+    b.elementos.append(dado(QStringLiteral("PIX_LEGENDA"), 50.5, 107.6, 25.0, 3.7, f8, dir,
+                            [codigo, caixa](const Momento &m) {
+                                return Qr::de(codigo(m), caixa).vazio() ? QString() : paguePix;
+                            }));
+}
+
 Modelo recibo()
 {
     Modelo m;
@@ -185,6 +233,14 @@ QString Situacao(const Record &r)
                                                                   : QStringLiteral("    ");
 }
 
+QString PixDoRecibo(const Escritorio &e, const Record &r)
+{
+    if (e.chavePix.isEmpty())
+        return {};
+    const Cobranca cobranca = CamposCobranca(r.dataset()).cobranca(r);
+    return BrCode::payload({e.chavePix, cobranca.aPagar(), e.proprietario, e.cidade, cobranca.pagina});
+}
+
 QString CnpjPontuado(const QString &cnpj)
 {
     if (cnpj.isEmpty())
@@ -230,6 +286,7 @@ Modelo ppReportRECIBO(const Escritorio &e, const QList<Record> &cobrancas, const
     el.append(rotulo(QStringLiteral("Observação:"), 5.0, 97.9, 19.1, 4.2, f10));
     el.append(dado(QStringLiteral("OBS1"), 24.9, 97.9, 66.1, 4.2, f10, esq, campo(rs, QStringLiteral("OBS1"))));
     el.append(dado(QStringLiteral("OBS2"), 24.9, 101.9, 66.1, 4.2, f10, esq, campo(rs, QStringLiteral("OBS2"))));
+    pixRecibo(d, rs, e, hoje);
     return m;
 }
 
@@ -268,6 +325,7 @@ Modelo ppReportRECIBO2(const Escritorio &e, const QList<Record> &cobrancas, cons
     memo.tipo = Elemento::Tipo::Memo;
     el.append(memo);
     el.append(linha(41.0, 118.0, 116.4));
+    pixRecibo2(d, rs, e);
     return m;
 }
 

@@ -29,6 +29,9 @@ QString FoneCnpj(const Escritorio &e);                                 // ppLabe
 QString ValorExtenso(const Escritorio &e, const Record &cobranca, const QDate &hoje);  // ppMemoVR_EXTENSO
 // "PAGO" when what was paid covers the charges, to the cent; four blanks otherwise.
 QString Situacao(const Record &cobranca);                              // ppLabelSTATUS
+// The PIX copy-and-paste code of a bill for its amount to pay, with the receipt number as
+// its reference; empty when the office has no key or there is nothing to pay.
+QString PixDoRecibo(const Escritorio &e, const Record &cobranca);
 // A CNPJ of 14 letters or digits with its dots, slash and dash ("12.ABC.345/01DE-35").
 QString CnpjPontuado(const QString &cnpj);
 

@@ -40,7 +40,9 @@ struct Elemento
         Memo,       // word-wrapped in its box; lines beyond its height are not printed
         Retangulo,  // outline
         Linha,      // horizontal rule along the top of its box
-        Figura      // a picture centred in its box at its own size, cut at the box
+        Figura,     // a picture centred in its box at its own size, cut at the box
+        Qr          // the QR code of its text in black squares, centred in its square box with
+                    // a quiet zone; nothing when the text is empty or the code cannot fit
     };
 
     Tipo tipo = Tipo::Texto;
@@ -82,5 +84,6 @@ Elemento rotulo(const QString &texto, double esquerda, double topo, double largu
                 Fonte fonte, Alinhamento alinhamento = Alinhamento::Esquerda);
 Elemento retangulo(double esquerda, double topo, double largura, double altura);
 Elemento linha(double esquerda, double topo, double largura, double espessura = 0.75);
+Elemento qr(const QString &nome, double esquerda, double topo, double lado, Texto texto);
 
 } // namespace Relatorio

@@ -144,6 +144,12 @@ private:
                     continue;
                 item.figuraMm = tamanho(item.figura);
                 break;
+            case Elemento::Tipo::Qr:
+                item.texto = e.texto ? e.texto(momento) : QString();
+                item.qr = Qr::de(item.texto, lugar);
+                if (item.qr.vazio())
+                    continue;
+                break;
             case Elemento::Tipo::Retangulo:
             case Elemento::Tipo::Linha:
                 break;
@@ -317,6 +323,16 @@ Elemento retangulo(double esquerda, double topo, double largura, double altura)
     Elemento e;
     e.tipo = Elemento::Tipo::Retangulo;
     e.mm = QRectF(esquerda, topo, largura, altura);
+    return e;
+}
+
+Elemento qr(const QString &nome, double esquerda, double topo, double lado, Texto texto)
+{
+    Elemento e;
+    e.tipo = Elemento::Tipo::Qr;
+    e.nome = nome;
+    e.mm = QRectF(esquerda, topo, lado, lado);
+    e.texto = std::move(texto);
     return e;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modelo.h"
+#include "qrcodigo.h"
 
 #include <QImage>
 #include <QList>
@@ -25,6 +26,7 @@ struct Item
     QString texto;     // whole; for a memo, one of its lines
     QImage figura;
     QSizeF figuraMm;   // the picture's own size
+    Qr qr;             // a QR code's modules, for the text it holds
 };
 
 struct Pagina

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace {
 
@@ -177,6 +179,75 @@ TEST_F(ParametrosTest, ExclusaoPerguntaEMantemALegenda)
 
     tecla(Qt::Key_F1);
     EXPECT_EQ(RecordingPlatform::instance().takeCalls(), QStringList{"help 6"});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ParametrosTest, ChavePixConferidaGravadaComoOCodigoALevaEVaziaSemChave)
+{
+    entraGerente();
+    abreParametros();
+    clica(botao("ButEditar"));
+    QLineEdit *chave = campo("EditK_CHAVE_PIX");
+    EXPECT_TRUE(chave->isEnabled());
+    EXPECT_FALSE(chave->toolTip().isEmpty());
+    EXPECT_EQ(chave->maxLength(), 77);
+    EXPECT_FALSE(controle<QLabel>(F_Parametros, "LabelSemChavePix")->isVisible());
+    campo("EditK_PROPRIET")->setFocus();
+    digita("escritório silva");
+
+    // A wrong check digit: refused with its reason, nothing written, the window stays.
+    chave->setFocus();
+    digita("123.456.789-08");
+    clica(botao("ButGravar"));
+    const auto recusa = caixas();
+    ASSERT_EQ(recusa.size(), 1);
+    EXPECT_TRUE(recusa[0].text.startsWith("Chave PIX não aceita!")) << recusa[0].text.toStdString();
+    EXPECT_TRUE(recusa[0].text.contains("CPF")) << recusa[0].text.toStdString();
+    EXPECT_TRUE(F_Parametros->isVisible());
+    EXPECT_EQ(foco(), chave);
+    EXPECT_TRUE(tabela("SELECT K_PROPRIET FROM PARA_SIS").isEmpty());
+
+    chave->clear();
+    digita("123.456.789-09");
+    clica(botao("ButGravar"));
+    EXPECT_TRUE(textos().isEmpty());
+    EXPECT_EQ(tabela("SELECT K_PROPRIET, K_CHAVE_PIX FROM PARA_SIS"),
+              QStringList{"ESCRITÓRIO SILVA|12345678909"});
+
+    // Emptied: no PIX.
+    abreParametros();
+    clica(botao("ButEditar"));
+    campo("EditK_CHAVE_PIX")->clear();
+    clica(botao("ButGravar"));
+    EXPECT_TRUE(textos().isEmpty());
+    EXPECT_EQ(tabela("SELECT K_PROPRIET, K_CHAVE_PIX FROM PARA_SIS"), QStringList{"ESCRITÓRIO SILVA|NULL"});
+}
+
+TEST_F(ParametrosTest, BaseSemAColunaDaChaveFuncionaComoAntesEDizComoAcrescentaLa)
+{
+    {
+        QSqlDatabase db = banco.open(QStringLiteral("sem-pix"));
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("ALTER TABLE PARA_SIS DROP K_CHAVE_PIX"))) << q.lastError().text().toStdString();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("sem-pix"));
+    entraGerente();
+    EXPECT_FALSE(F_Tabelas->TemChavePix());
+    abreParametros();
+    EXPECT_FALSE(campo("EditK_CHAVE_PIX")->isEnabled());
+    auto *aviso = controle<QLabel>(F_Parametros, "LabelSemChavePix");
+    EXPECT_TRUE(aviso->isVisible());
+    EXPECT_TRUE(aviso->text().contains("Kelvanor")) << aviso->text().toStdString();
+
+    clica(botao("ButEditar"));
+    digita("escritório silva");
+    clica(botao("ButGravar"));
+    EXPECT_TRUE(textos().isEmpty());
+    EXPECT_EQ(tabela("SELECT K_PROPRIET FROM PARA_SIS"), QStringList{"ESCRITÓRIO SILVA"});
 }
 
 } // namespace

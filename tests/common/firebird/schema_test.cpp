@@ -42,7 +42,7 @@ const std::map<QString, Columns> expectedTables = {
      {"K_PROPRIET VARCHAR(40)", "K_ENDERECO VARCHAR(40)", "K_CIDADE VARCHAR(30)",
       "K_ESTADO VARCHAR(2)", "K_CEP VARCHAR(10)", "K_TEL VARCHAR(35)", "K_CGC_CPF VARCHAR(18)",
       "K_MOEDA VARCHAR(3)", "K_MOED_SIN VARCHAR(9)", "K_MOED_PLU VARCHAR(10)",
-      "K_LOGOTIPO BLOB SUB_TYPE 0", "K_DIR_BACKUP VARCHAR(200)"}},
+      "K_LOGOTIPO BLOB SUB_TYPE 0", "K_DIR_BACKUP VARCHAR(200)", "K_CHAVE_PIX VARCHAR(77)"}},
 };
 
 QString kindOf(int type, int subType, int length)
