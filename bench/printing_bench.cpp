@@ -20,11 +20,13 @@
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -47,7 +49,7 @@ long residentBytes()
 // a quarter, a remark on a tenth, four fifths paid.
 struct Base
 {
-    Base()
+    explicit Base(int bills = billCount)
     {
         QSqlDatabase db = database.open(QStringLiteral("bench-printing"));
         db.transaction();
@@ -69,7 +71,7 @@ struct Base
         q.prepare(QStringLiteral("INSERT INTO COBRANCA (COD_CLI, MES, ANO, NMES, PAGINA, VR_HONO, XEROX_CO, VR_XEROXCO, "
                                  "HISTORICO1, HISTORICO5, VR_HISTO1, OBS1, VR_PAGO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         const QVariant none;
-        for (int n = 0; n < billCount; ++n) {
+        for (int n = 0; n < bills; ++n) {
             const int mes = n / clientCount;
             const double fee = 100.0 + (n * 37 % 1900) + (n % 100) / 100.0;
             q.addBindValue(QStringLiteral("%1").arg(n % clientCount, 3, 36, QLatin1Char('0')).toUpper());
@@ -173,9 +175,61 @@ void desenhaDireto(const Relatorio::Modelo &m, int registros, const QString &arq
     }
 }
 
+// The first 1,000 receipts of a process, one side alone: what the first print of a session
+// pays, the font caches filled on the way. Run in a process of its own for each side
+// (ZORV_BENCH_PRIMEIRA=bare or zorv), over a base of 1,000 bills; prints the milliseconds.
+int primeiraImpressao(const QByteArray &lado)
+{
+    using namespace Relatorio;
+    Base b(1000);
+    const QList<Record> registros = b.registros(1000);
+    const Escritorio escritorio = Escritorio::de(*b.tabelas.TbParametros);
+    const QDate hoje = QDate::currentDate();
+    QTemporaryDir pasta;
+    const ServicoDeRelatorios servico(escritorio, hoje);
+    QElapsedTimer t;
+    t.start();
+    if (lado == "bare")
+        desenhaDireto(ppReportRECIBO2(escritorio, registros, hoje), 1000, pasta.filePath(QStringLiteral("a.pdf")));
+    else
+        servico.imprime(ServicoDeRelatorios::Tipo::RECIBO2, registros,
+                        ServicoDeRelatorios::Destino::pdf(pasta.filePath(QStringLiteral("b.pdf"))));
+    std::printf("primeira %.3f\n", t.nsecsElapsed() / 1e6);
+    return 0;
+}
+
+// The milliseconds of a first run of one side, in a fresh process of this program.
+double primeiraEmOutroProcesso(const char *lado)
+{
+    QProcess processo;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("ZORV_BENCH_PRIMEIRA"), QLatin1String(lado));
+    processo.setProcessEnvironment(ambiente);
+    processo.start(QCoreApplication::applicationFilePath(), {});
+    processo.waitForFinished(-1);
+    const QList<QByteArray> linha = processo.readAllStandardOutput().trimmed().split(' ');
+    if (linha.value(0) != "primeira")
+        qFatal("the first print's process gave no figure");
+    return linha.value(1).toDouble();
+}
+
+// 1,000 two-per-sheet receipts: the bare painter against the report service's layout and
+// PDF, in turns, the one that goes first changing each turn. The first run of each side
+// (fonts not yet loaded) is timed in a fresh process of its own, two of each, in turns.
 void BM_Recibos2_1000_BarePainterVsLayoutAndPdf(benchmark::State &state)
 {
     using namespace Relatorio;
+    double bareFirst = 0, zorvFirst = 0;
+    for (int vez = 0; vez < 2; ++vez) {
+        const bool bareAntes = vez == 0;
+        bareFirst += bareAntes ? primeiraEmOutroProcesso("bare") : 0;
+        zorvFirst += primeiraEmOutroProcesso("zorv");
+        bareFirst += bareAntes ? 0 : primeiraEmOutroProcesso("bare");
+    }
+    state.counters["bare_first_ms"] = bareFirst / 2;
+    state.counters["zorv_first_ms"] = zorvFirst / 2;
+    state.counters["first_ratio"] = zorvFirst / bareFirst;
+
     Base &b = base();
     const QList<Record> registros = b.registros(1000);
     const Escritorio escritorio = Escritorio::de(*b.tabelas.TbParametros);
@@ -184,30 +238,37 @@ void BM_Recibos2_1000_BarePainterVsLayoutAndPdf(benchmark::State &state)
     // Zorv's side goes through the report service, as the windows do.
     const ServicoDeRelatorios servico(escritorio, hoje);
     const auto recibo2 = ServicoDeRelatorios::Tipo::RECIBO2;
-    // A first run of each fills the font caches (what the first print of a session pays):
-    // timed and reported apart from the turns below.
-    QElapsedTimer t;
-    t.start();
+    // One untimed run of each: the turns below measure a print after the first.
     desenhaDireto(ppReportRECIBO2(escritorio, registros, hoje), 1000, pasta.filePath(QStringLiteral("a.pdf")));
-    state.counters["bare_first_ms"] = t.nsecsElapsed() / 1e6;
-    t.start();
     servico.imprime(recibo2, registros, ServicoDeRelatorios::Destino::pdf(pasta.filePath(QStringLiteral("b.pdf"))));
-    state.counters["zorv_first_ms"] = t.nsecsElapsed() / 1e6;
+    QElapsedTimer t;
     qint64 direto = 0, montagem = 0, pdf = 0;
+    int vez = 0;
     for (auto _ : state) {
-        t.start();
-        desenhaDireto(ppReportRECIBO2(escritorio, registros, hoje), int(registros.size()),
-                      pasta.filePath(QStringLiteral("a.pdf")));
-        direto += t.nsecsElapsed();
-        t.start();
-        const Documento d = servico.paginas(recibo2, registros);
-        montagem += t.nsecsElapsed();
-        t.start();
-        gravaPdf(d, pasta.filePath(QStringLiteral("b.pdf")));
-        pdf += t.nsecsElapsed();
+        const auto bare = [&] {
+            t.start();
+            desenhaDireto(ppReportRECIBO2(escritorio, registros, hoje), int(registros.size()),
+                          pasta.filePath(QStringLiteral("a.pdf")));
+            direto += t.nsecsElapsed();
+        };
+        const auto zorv = [&] {
+            t.start();
+            const Documento d = servico.paginas(recibo2, registros);
+            montagem += t.nsecsElapsed();
+            t.start();
+            gravaPdf(d, pasta.filePath(QStringLiteral("b.pdf")));
+            pdf += t.nsecsElapsed();
+            if (d.paginas.size() != 500)
+                state.SkipWithError("wrong page count");
+        };
+        if (vez++ % 2 == 0) {
+            bare();
+            zorv();
+        } else {
+            zorv();
+            bare();
+        }
         state.SetIterationTime(0);
-        if (d.paginas.size() != 500)
-            state.SkipWithError("wrong page count");
     }
     const double n = double(state.iterations());
     state.counters["bare_ms"] = direto / 1e6 / n;
@@ -294,6 +355,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     // As in the programs: the embedded engine's settings and lock folder beside the executable.
     PreparaAmbienteFirebird(QCoreApplication::applicationDirPath());
+    const QByteArray primeira = qgetenv("ZORV_BENCH_PRIMEIRA");
+    if (!primeira.isEmpty())
+        return primeiraImpressao(primeira);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
