@@ -103,15 +103,17 @@ awk -v turns="$turns" '
   function sort(a, n,   i, j, t) { for (i = 2; i <= n; i++) for (j = i; j > 1 && a[j-1] > a[j]; j--) { t = a[j]; a[j] = a[j-1]; a[j-1] = t } }
   function median(a, n) { sort(a, n); return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2 }
   $1 == "first" { first[$2] = $3; next }
-  { n[$2]++; t[$2, n[$2]] = $3; r[$2, n[$2]] = ($2 == "plain" ? $4 : $5) }
+  { n[$2]++; t[$2, n[$2]] = $3; w[$2, n[$2]] = $4; r[$2, n[$2]] = ($2 == "plain" ? $4 : $5) }
   END {
     split("demo bills plain", names, " ")
-    printf "%-6s %8s %8s %8s %10s %10s\n", "", "first_s", "min_s", "median_s", "rss_MB_med", "(all turns, s)"
+    # Resident set (MB, medians): when the main window is painted and a second later; the
+    # plain read's when its last value is read.
+    printf "%-6s %8s %8s %8s %8s %8s   %s\n", "", "first_s", "min_s", "median_s", "rss_MB", "later_MB", "(every turn, s)"
     for (k = 1; k <= 3; k++) {
-      w = names[k]; all = ""
-      for (i = 1; i <= n[w]; i++) { a[i] = t[w, i]; m[i] = r[w, i] / 1024; all = all " " t[w, i] }
-      med = median(a, n[w]); mn = a[1]
-      printf "%-6s %8.3f %8.3f %8.3f %10.1f   %s\n", w, first[w], mn, med, median(m, n[w]), all
+      x = names[k]; all = ""
+      for (i = 1; i <= n[x]; i++) { a[i] = t[x, i]; m[i] = w[x, i] / 1024; l[i] = r[x, i] / 1024; all = all " " t[x, i] }
+      med = median(a, n[x]); mn = a[1]
+      printf "%-6s %8.3f %8.3f %8.3f %8.1f %8.1f  %s\n", x, first[x], mn, med, median(m, n[x]), median(l, n[x]), all
     }
     for (i = 1; i <= n["bills"]; i++) q[i] = t["bills", i] / t["plain", i]
     qm = median(q, n["bills"])

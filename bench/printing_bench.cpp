@@ -299,18 +299,19 @@ void BM_ListagemCobranca_Layout(benchmark::State &state)
     state.counters["us_per_row"] = tempo / 1e3 / double(state.iterations()) / double(registros.size());
 }
 
-// In turns: the baseline reads every column of the join in the window's order with a
-// forward query; the window opens as the main window's command opens it (the query
-// re-opened, its formats, first row) and is closed again.
+// In turns, the one that goes first changing each turn: the baseline reads every column of
+// the join in the window's order with a forward query; the window opens as the main window's
+// command opens it (the query re-opened, its formats, first row) and is closed again.
 void BM_OpenPrintWindow_ForwardJoinVsWindow(benchmark::State &state)
 {
     Base &b = base();
     qint64 plano = 0, janela = 0;
     double mb = 0;
     QElapsedTimer t;
+    int vez = 0;
     for (auto _ : state) {
-        t.start();
-        {
+        const auto plain = [&] {
+            t.start();
             QSqlQuery q(b.tabelas.FDConexao());
             q.setForwardOnly(true);
             q.exec(joinText);
@@ -321,19 +322,27 @@ void BM_OpenPrintWindow_ForwardJoinVsWindow(benchmark::State &state)
                     tocados += q.value(c).isNull() ? 0 : 1;
             }
             benchmark::DoNotOptimize(tocados);
+            plano += t.nsecsElapsed();
+        };
+        const auto window = [&] {
+            b.tabelas.QrCobranca->close();
+            ::malloc_trim(0);
+            const long antes = residentBytes();
+            t.start();
+            TF_Imprimir::Instancia()->PreparaAbertura();
+            janela += t.nsecsElapsed();
+            mb = double(residentBytes() - antes) / (1024 * 1024);
+            if (b.tabelas.QrCobranca->rowCount() != billCount)
+                state.SkipWithError("bills missing");
+            delete F_Imprimir;
+        };
+        if (vez++ % 2 == 0) {
+            plain();
+            window();
+        } else {
+            window();
+            plain();
         }
-        plano += t.nsecsElapsed();
-
-        b.tabelas.QrCobranca->close();
-        ::malloc_trim(0);
-        const long antes = residentBytes();
-        t.start();
-        TF_Imprimir::Instancia()->PreparaAbertura();
-        janela += t.nsecsElapsed();
-        mb = double(residentBytes() - antes) / (1024 * 1024);
-        if (b.tabelas.QrCobranca->rowCount() != billCount)
-            state.SkipWithError("bills missing");
-        delete F_Imprimir;
         state.SetIterationTime(0);
     }
     const double n = double(state.iterations());
@@ -347,7 +356,7 @@ void BM_OpenPrintWindow_ForwardJoinVsWindow(benchmark::State &state)
 
 BENCHMARK(BM_Recibos2_1000_BarePainterVsLayoutAndPdf)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
 BENCHMARK(BM_ListagemCobranca_Layout)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_OpenPrintWindow_ForwardJoinVsWindow)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_OpenPrintWindow_ForwardJoinVsWindow)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
 
 int main(int argc, char **argv)
 {
