@@ -55,9 +55,9 @@ openbox --startup "sh -c 'echo > $ready'" >/dev/null 2>&1 &
 pids+=("$!")
 read -r _ <"$ready"
 
-# One login; prints "seconds resident_kB_at_window resident_kB_a_second_later".
+# One login; prints "seconds cpu_seconds resident_kB_at_window resident_kB_a_second_later".
 login() {
-  local dir=$1 marks="$work/marks" pid fd what ok shown rss
+  local dir=$1 marks="$work/marks" pid fd what ok okcpu shown showncpu rss
   rm -f "$marks"; mkfifo "$marks"
   ZORV_MARCA_LOGIN="$marks" "$dir/zorv" >/dev/null 2>&1 &
   pid=$!
@@ -65,23 +65,23 @@ login() {
   read -r what _ <&"$fd"                      # the login window is active
   xdotool type "$user"; xdotool key Tab
   xdotool type "$password"; xdotool key Tab space
-  read -r what ok <&"$fd"
+  read -r what ok okcpu <&"$fd"
   [ "$what" = ok ] || { echo "unexpected mark: $what" >&2; exit 1; }
-  read -r what shown rss <&"$fd"
+  read -r what shown showncpu rss <&"$fd"
   [ "$what" = principal ] || { echo "unexpected mark: $what" >&2; exit 1; }
   exec {fd}<&-
   sleep 1
   local later
   later=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")
   kill -TERM "$pid"; wait "$pid" || true
-  awk -v a="$ok" -v b="$shown" -v r="$rss" -v l="$later" \
-    'BEGIN {printf "%.4f %d %d\n", (b - a) / 1e9, r / 1024, l}'
+  awk -v a="$ok" -v b="$shown" -v c="$okcpu" -v d="$showncpu" -v r="$rss" -v l="$later" \
+    'BEGIN {printf "%.4f %.4f %d %d\n", (b - a) / 1e9, (d - c) / 1e9, r / 1024, l}'
 }
 
-# One plain read; prints "seconds resident_kB".
+# One plain read; prints "seconds cpu_seconds resident_kB resident_kB".
 plain() {
   "$work/bills/bench_plainread" "$work/bills/ZORVDEMO.FDB" \
-    | awk '$1 == "leitura" {printf "%.4f %d\n", $2 / 1e9, $4 / 1024; if ($3 != 100000) exit 1}'
+    | awk '$1 == "leitura" {printf "%.4f %.4f %d %d\n", $2 / 1e9, $3 / 1e9, $5 / 1024, $5 / 1024; if ($4 != 100000) exit 1}'
 }
 
 results="$work/results"
@@ -99,24 +99,25 @@ for ((turn = 0; turn <= turns; turn++)); do
 done
 
 echo "load: $(uptime)"
-awk -v turns="$turns" '
+awk '
   function sort(a, n,   i, j, t) { for (i = 2; i <= n; i++) for (j = i; j > 1 && a[j-1] > a[j]; j--) { t = a[j]; a[j] = a[j-1]; a[j-1] = t } }
   function median(a, n) { sort(a, n); return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2 }
-  $1 == "first" { first[$2] = $3; next }
-  { n[$2]++; t[$2, n[$2]] = $3; w[$2, n[$2]] = $4; r[$2, n[$2]] = ($2 == "plain" ? $4 : $5) }
+  $1 == "first" { first[$2] = $3; firstcpu[$2] = $4; next }
+  { k = ++n[$2]; t[$2, k] = $3; c[$2, k] = $4; w[$2, k] = $5; r[$2, k] = $6 }
   END {
+    # Seconds by the clock and in CPU (the whole process, the embedded engine with it); the
+    # resident set (MB, medians) when the main window is painted and a second later, for the
+    # plain read when its last value is read.
+    printf "%-6s %8s %8s %8s %8s %8s %8s %8s   %s\n", "", "first_s", "min_s", "median_s", "cpu_min", "cpu_med", "rss_MB", "later_MB", "(every turn, s)"
     split("demo bills plain", names, " ")
-    # Resident set (MB, medians): when the main window is painted and a second later; the
-    # plain read's when its last value is read.
-    printf "%-6s %8s %8s %8s %8s %8s   %s\n", "", "first_s", "min_s", "median_s", "rss_MB", "later_MB", "(every turn, s)"
     for (k = 1; k <= 3; k++) {
       x = names[k]; all = ""
-      for (i = 1; i <= n[x]; i++) { a[i] = t[x, i]; m[i] = w[x, i] / 1024; l[i] = r[x, i] / 1024; all = all " " t[x, i] }
-      med = median(a, n[x]); mn = a[1]
-      printf "%-6s %8.3f %8.3f %8.3f %8.1f %8.1f  %s\n", x, first[x], mn, med, median(m, n[x]), median(l, n[x]), all
+      for (i = 1; i <= n[x]; i++) { a[i] = t[x, i]; p[i] = c[x, i]; m[i] = w[x, i] / 1024; l[i] = r[x, i] / 1024; all = all " " t[x, i] }
+      med = median(a, n[x]); pm = median(p, n[x])
+      printf "%-6s %8.3f %8.3f %8.3f %8.3f %8.3f %8.1f %8.1f  %s\n", x, first[x], a[1], med, p[1], pm, median(m, n[x]), median(l, n[x]), all
     }
-    for (i = 1; i <= n["bills"]; i++) q[i] = t["bills", i] / t["plain", i]
-    qm = median(q, n["bills"])
-    printf "login at 100,000 bills over the plain read, turn by turn: min %.2fx, median %.2fx\n", q[1], qm
-    printf "first turn: %.2fx\n", first["bills"] / first["plain"]
+    for (i = 1; i <= n["bills"]; i++) { q[i] = t["bills", i] / t["plain", i]; u[i] = c["bills", i] / c["plain", i] }
+    qm = median(q, n["bills"]); um = median(u, n["bills"])
+    printf "login at 100,000 bills over the plain read, turn by turn: min %.2fx, median %.2fx; in CPU min %.2fx, median %.2fx\n", q[1], qm, u[1], um
+    printf "first turn: %.2fx (CPU %.2fx)\n", first["bills"] / first["plain"], firstcpu["bills"] / firstcpu["plain"]
   }' "$results"

@@ -1,7 +1,8 @@
 // The baseline of the login benchmark: a plain Qt program that connects to the database
 // given and reads every bill forward, every value, as the program's own statement reads
-// them. It prints the time from the connection's start to the last value read, the rows,
-// and its resident set then: "leitura <ns> <rows> <bytes>".
+// them. It prints the time from the connection's start to the last value read, the CPU time
+// of the process meanwhile, the rows, and its resident set then:
+// "leitura <ns> <cpu ns> <rows> <bytes>".
 #include "ambientefirebird.h"
 #include "benchbills.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char **argv)
     PreparaAmbienteFirebird(QCoreApplication::applicationDirPath());
     QElapsedTimer timer;
     timer.start();
+    const qint64 cpuStart = BenchBills::cpuNow();
     qint64 rows = 0;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"));
@@ -46,7 +48,9 @@ int main(int argc, char **argv)
             qFatal("no values read");
     }
     const qint64 spent = timer.nsecsElapsed();
-    std::printf("leitura %lld %lld %ld\n", qint64(spent), qint64(rows), BenchBills::residentBytes());
+    const qint64 cpu = BenchBills::cpuNow() - cpuStart;
+    std::printf("leitura %lld %lld %lld %ld\n", qint64(spent), qint64(cpu), qint64(rows),
+                BenchBills::residentBytes());
     QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <chrono>
+#include <time.h>
 #include <unistd.h>
 
 void MarcaDeLogin::instala(QWidget *senha, QWidget *principal)
@@ -51,8 +52,11 @@ void MarcaDeLogin::marca(const char *momento, long residente)
 {
     m_marcados.insert(momento);
     const auto agora = std::chrono::steady_clock::now().time_since_epoch();
+    timespec cpu{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
     QByteArray linha = QByteArray(momento) + ' '
-        + QByteArray::number(qint64(std::chrono::nanoseconds(agora).count()));
+        + QByteArray::number(qint64(std::chrono::nanoseconds(agora).count())) + ' '
+        + QByteArray::number(qint64(cpu.tv_sec) * 1000000000 + cpu.tv_nsec);
     if (residente > 0)
         linha += ' ' + QByteArray::number(qint64(residente));
     m_arquivo.write(linha + '\n');

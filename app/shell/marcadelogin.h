@@ -8,9 +8,10 @@ class QWidget;
 
 // For measuring the login from outside: when ZORV_MARCA_LOGIN names a file (a FIFO the
 // measuring program reads), a line is written to it at each of these moments, with the
-// monotonic clock in nanoseconds: "senha" when the login window is first active,
-// "ok" when its OK button is pressed, "principal" when the main window is first on the
-// display (with the resident set in bytes). Without the variable nothing is installed.
+// monotonic clock and the process's CPU time in nanoseconds: "senha" when the login window
+// is first active, "ok" when its OK button is pressed, "principal" when the main window is
+// first on the display (then also the resident set in bytes). Without the variable nothing
+// is installed.
 class MarcaDeLogin : public QObject
 {
 public:
