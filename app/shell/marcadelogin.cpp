@@ -21,15 +21,19 @@ MarcaDeLogin::MarcaDeLogin(const QString &arquivo, QWidget *senha, QWidget *prin
 {
     m_arquivo.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
     if (auto *ok = senha->findChild<QPushButton *>(QStringLiteral("ButOK")))
-        connect(ok, &QPushButton::pressed, this, [this] { marca("ok"); });
+        connect(ok, &QPushButton::pressed, this, [this] {
+            if (!m_marcados.contains("principal"))
+                marca("ok");
+        });
 }
 
 bool MarcaDeLogin::eventFilter(QObject *alvo, QEvent *evento)
 {
     // The login window is ready for typing once it is the active one.
-    if (evento->type() == QEvent::WindowActivate && alvo == m_senha && !m_marcados.contains("senha"))
+    if (evento->type() == QEvent::WindowActivate && m_senha && alvo == m_senha
+        && !m_marcados.contains("senha"))
         marca("senha");
-    if (evento->type() != QEvent::Expose || alvo != m_principal->windowHandle()
+    if (evento->type() != QEvent::Expose || !m_principal || alvo != m_principal->windowHandle()
         || m_marcados.contains("principal"))
         return false;
     if (!static_cast<QWindow *>(alvo)->isExposed())

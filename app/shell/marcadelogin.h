@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 
 class QWidget;
@@ -9,7 +10,7 @@ class QWidget;
 // For measuring the login from outside: when ZORV_MARCA_LOGIN names a file (a FIFO the
 // measuring program reads), a line is written to it at each of these moments, with the
 // monotonic clock and the process's CPU time in nanoseconds: "senha" when the login window
-// is first active, "ok" when its OK button is pressed, "principal" when the main window is
+// is first active, "ok" each time its OK button is pressed, "principal" when the main window is
 // first on the display (then also the resident set in bytes). Without the variable nothing
 // is installed.
 class MarcaDeLogin : public QObject
@@ -25,7 +26,7 @@ private:
     void marca(const char *momento, long residente = 0);
 
     QFile m_arquivo;
-    QWidget *m_senha;
-    QWidget *m_principal;
+    QPointer<QWidget> m_senha;
+    QPointer<QWidget> m_principal;
     QSet<QByteArray> m_marcados;
 };
