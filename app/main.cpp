@@ -7,6 +7,7 @@
 #include "helpwindow.h"
 #include "interface.h"
 #include "janelas.h"
+#include "marcadelogin.h"
 #include "pedidodefim.h"
 #include "programa.h"
 
@@ -35,6 +36,7 @@ int main(int argc, char *argv[])
     // The end of the desktop session ends the program as closing its main window does.
     PedidoDeFim fim([&menu] { return menu.EncerraAPedido(); });
     TF_Senha senha;
+    MarcaDeLogin::instala(&senha, &menu);
     if (Programa::encerrado())
         return 0;
     senha.show();

@@ -12,6 +12,7 @@
 #include <malloc.h>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <random>
 #include <time.h>
 #include <unistd.h>
@@ -30,9 +31,10 @@ QString client(int i)
     return QStringLiteral("%1").arg(i, 3, 36, QChar(u'0')).toUpper();
 }
 
-QVariantList billValues(int n)
+QVariantList billValues(int n, Texts texts)
 {
-    static std::mt19937 random(42);
+    // The fee depends on n alone, whatever order the bills are made in.
+    std::minstd_rand random(n + 1);
     std::uniform_real_distribution<double> amount(100.0, 2000.0);
     const int month = n / clientCount;  // 0 = Janeiro 2016
     const int year = 2016 + month / 12;
@@ -42,6 +44,19 @@ QVariantList billValues(int n)
     const bool paid = n % 5 != 0;
     const double paidAmount = n % 7 == 0 ? fee - 10.0 : fee + (copies ? 12.5 : 0.0);
     const QVariant none;
+    if (texts == Texts::Distinct) {
+        const QString id = QString::number(n + 1);
+        return {client(n % clientCount), months[month % 12], QString::number(year),
+                QStringLiteral("%1").arg(month % 12 + 1, 2, 10, QChar(u'0')),
+                QDate(year, month % 12 + 1, 5), QStringLiteral("%1").arg(n + 1, 6, 10, QChar(u'0')),
+                fee, none, none, none, none, none, none,
+                QStringLiteral("01"), QStringLiteral("Serviço nº ") + id, 35.0,
+                none, none, none, none, none, none, none, none, none,
+                QStringLiteral("Combinado em ") + id,
+                QStringLiteral("Pagar até o dia 10; guia ") + id,
+                paid ? QVariant(QDate(year, month % 12 + 1, 20)) : none,
+                paid ? QVariant(paidAmount) : none};
+    }
     return {client(n % clientCount), months[month % 12], QString::number(year),
             QStringLiteral("%1").arg(month % 12 + 1, 2, 10, QChar(u'0')),
             QDate(year, month % 12 + 1, 5), QStringLiteral("%1").arg(n + 1, 6, 10, QChar(u'0')),
@@ -135,10 +150,8 @@ void reportSides(benchmark::State &state, const std::string &unit, const Spent &
     ratio(state, "ratio", zorv, plain);
 }
 
-Bills::Bills(int count) : count(count)
+void writeBills(QSqlDatabase &db, int count, Texts texts)
 {
-    QSqlDatabase db = database.open(QStringLiteral("bench-fill-%1").arg(count));
-    db.transaction();
     QSqlQuery clients(db);
     clients.prepare(QStringLiteral("INSERT INTO CLIENTES (CODIGO, RAZAOSOC, ALUGUEL) VALUES (?, ?, ?)"));
     for (int i = 0; i < clientCount; ++i) {
@@ -147,16 +160,31 @@ Bills::Bills(int count) : count(count)
         clients.addBindValue(QStringLiteral("0001"));
         clients.exec();
     }
+    std::vector<int> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    std::shuffle(order.begin(), order.end(), std::mt19937(42));
     QSqlQuery insert(db);
     insert.prepare(insertText());
-    for (int n = 0; n < count; ++n) {
-        const QVariantList values = billValues(n);
+    for (int n : order) {
+        const QVariantList values = billValues(n, texts);
         for (int i = 0; i < values.size(); ++i)
             insert.bindValue(i, values[i]);
         if (!insert.exec())
             qFatal("%s", qPrintable(insert.lastError().text()));
     }
-    db.commit();
+}
+
+Bills::Bills(int count, Texts texts) : count(count)
+{
+    const QString name = QStringLiteral("bench-fill-%1-%2").arg(count).arg(int(texts));
+    {
+        QSqlDatabase db = database.open(name);
+        db.transaction();
+        writeBills(db, count, texts);
+        db.commit();
+        // Closed: a first open can then meet an engine that holds no page of the file.
+        db.close();
+    }
 
     tabelas.setParametros(database.settings());
     tabelas.Conecta();
@@ -180,6 +208,7 @@ int Bills::takeBill()
 namespace {
 
 std::map<int, std::unique_ptr<Bills>> made;
+std::unique_ptr<Bills> madeDistinct;
 
 } // namespace
 
@@ -191,9 +220,17 @@ Bills &bills(int count)
     return *b;
 }
 
+Bills &distinctBills()
+{
+    if (!madeDistinct)
+        madeDistinct = std::make_unique<Bills>(billCount, Texts::Distinct);
+    return *madeDistinct;
+}
+
 void forgetBills()
 {
     made.clear();
+    madeDistinct.reset();
 }
 
 benchmark::internal::Benchmark *add(const char *name, void (*run)(benchmark::State &))

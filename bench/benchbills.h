@@ -7,6 +7,7 @@
 #include "testdatabase.h"
 
 #include <QElapsedTimer>
+#include <QSqlDatabase>
 #include <QStringList>
 #include <QVariantList>
 #include <benchmark/benchmark.h>
@@ -18,9 +19,12 @@ constexpr int clientCount = 1000;
 constexpr int billCount = 100000;  // 1,000 clients, 100 months each
 
 QString client(int i);
+// Repeated: the texts of the bills repeat, as in an office's own (an item's name, a remark);
+// Distinct: every bill has an item and two remarks of its own, no text shared with another.
+enum class Texts { Repeated, Distinct };
 // Bill n of the generated data: every column a real bill may hold, some left null.
 // Bill n belongs to client n % 1,000 and to month n / 1,000 (0 = Janeiro 2016).
-QVariantList billValues(int n);
+QVariantList billValues(int n, Texts texts = Texts::Repeated);
 // COD_CLI, MES and ANO of bill n: its primary key.
 QVariantList billKey(int n);
 const QStringList &keyFields();
@@ -81,12 +85,17 @@ void ratio(benchmark::State &state, const std::string &name, const Spent &a, con
 void reportSides(benchmark::State &state, const std::string &unit, const Spent &plainFirst,
                  const Spent &plain, const Spent &zorvFirst, const Spent &zorv);
 
+// Writes 1,000 clients and count bills with db's open transaction. The bills go in a
+// shuffled order, so that the table's own order (what a read without ORDER BY returns) is
+// none of the orders the program keeps: no order is found built by the reading.
+void writeBills(QSqlDatabase &db, int count, Texts texts = Texts::Repeated);
+
 // A database of count bills (count / 1,000 months of each client) and 1,000 clients,
 // written once, with a data module connected to it.
 class Bills
 {
 public:
-    explicit Bills(int count);
+    explicit Bills(int count, Texts texts = Texts::Repeated);
     Bills(const Bills &) = delete;
     Bills &operator=(const Bills &) = delete;
 
@@ -105,6 +114,8 @@ private:
 
 // The database of count bills, made the first time it is asked for.
 Bills &bills(int count = billCount);
+// The 100,000 bills with distinct texts, made the first time they are asked for.
+Bills &distinctBills();
 void forgetBills();
 
 // Registers run under name; a DatasetError it throws ends it with the database's message.

@@ -59,41 +59,54 @@ qsizetype forwardRead(const QSqlDatabase &db, const QString &sql)
 
 // ---- opening ----
 
-// The bills opened from closed, in turns with a forward read of the same rows in the table's
-// own order (the dataset's statement: it sorts in memory) and, for reference, in the key
-// order (what the dataset asked the server for before). The first turn is the first opening of the process (or the first after a close
-// with the heap given back): the rows then land in memory the heap must first get.
-// Before it, one untimed read fills the engine's page cache for both sides alike.
+// The bills opened from closed as the data module opens them at login (TbCobranca, then
+// TbPesqCobranca over its rows), in turns with a forward read of the same rows by the
+// dataset's own statement (no ORDER BY: the dataset orders in memory) and, for reference,
+// in the key order. The first turn of each side starts on a fresh attachment, every other
+// one closed before: the engine holds no page of the file (the system's file cache does).
+// The later turns find the engine's cache filled by the turn before.
 void BM_Open_ForwardReadVsTbCobranca(benchmark::State &state)
 {
     Bills &b = bills();
     TF_Tabelas &t = b.tabelas;
     Dataset *d = t.TbCobranca;
     Dataset *search = t.TbPesqCobranca;
-    const QSqlDatabase db = t.FDConexao();
     const QString ordered = selectText(keyOrderBy);
     const QString unordered = selectText();
     const int turns = 7;
-    for (auto _ : state) {
-        search->close();
-        d->close();
-        t.TbClientes->open();
+    // Every attachment to the file closed, and a new one made: a freshly started engine.
+    const auto reattach = [&] {
+        t.Desconecta();
         ::malloc_trim(0);
-        forwardRead(db, ordered);
-
-        Spent plainFirst, plain, unorderedFirst, plainUnordered, openFirst, open, searchFirst,
+        t.Conecta();
+        t.TbClientes->open();
+    };
+    for (auto _ : state) {
+        Spent plainFirst, plain, orderedPlain, openFirst, open, tableFirst, table, searchFirst,
             searchOpen, fields;
         for (int turn = 0; turn < turns; ++turn) {
             const bool first = turn == 0;
             const auto plainSide = [&] {
-                (first ? plainFirst : plain).time([&] { forwardRead(db, ordered); });
-                (first ? unorderedFirst : plainUnordered).time([&] { forwardRead(db, unordered); });
+                if (first)
+                    reattach();
+                (first ? plainFirst : plain).time([&] { forwardRead(t.FDConexao(), unordered); });
+                if (!first)
+                    orderedPlain.time([&] { forwardRead(t.FDConexao(), ordered); });
             };
             const auto datasetSide = [&] {
+                if (first)
+                    reattach();
                 search->close();
                 d->close();
-                (first ? openFirst : open).time([&] { d->open(); });
-                (first ? searchFirst : searchOpen).time([&] { search->open(); });
+                Spent both;
+                both.time([&] {
+                    (first ? tableFirst : table).time([&] { d->open(); });
+                    (first ? searchFirst : searchOpen).time([&] { search->open(); });
+                });
+                Spent &total = first ? openFirst : open;
+                total.wall += both.wall;
+                total.cpu += both.cpu;
+                ++total.count;
                 fields.time([&] {
                     if (!touchCalculated(d))
                         state.SkipWithError("lookup found no client");
@@ -108,12 +121,12 @@ void BM_Open_ForwardReadVsTbCobranca(benchmark::State &state)
         report(state, "plain_ms", plain);
         report(state, "open_ms", open);
         ratio(state, "ratio", open, plain);
-        report(state, "plain_unordered_ms", plainUnordered);
-        ratio(state, "ratio_to_unordered", open, plainUnordered);
-        report(state, "unordered_first_ms", unorderedFirst);
-        ratio(state, "first_ratio_to_unordered", openFirst, unorderedFirst);
+        report(state, "cobranca_first_ms", tableFirst);
+        report(state, "cobranca_ms", table);
         report(state, "pesq_first_ms", searchFirst);
         report(state, "pesq_ms", searchOpen);
+        report(state, "plain_ordered_ms", orderedPlain);
+        ratio(state, "ratio_to_ordered", open, orderedPlain);
         report(state, "fields_ms", fields);
         state.counters["rows"] = d->recordCount();
     }
@@ -172,10 +185,12 @@ StoredBytes countStoredBytes(const QSqlDatabase &db, const QString &sql)
 // 100,000 bills and its lookup and calculated fields are read, then when TbPesqCobranca
 // opens as the data module opens it; against the stored bytes. The count runs the
 // dataset's own statement just before, so that the engine's caches are as large before
-// the measure as after it.
+// the measure as after it. Texts: 0 the generated bills, whose texts repeat from bill to
+// bill; 1 bills with an item and two remarks each of their own.
 void BM_Memory_StoredBytesVsTbCobranca(benchmark::State &state)
 {
-    TF_Tabelas &t = bills().opened();
+    const bool distinct = state.range(0) != 0;
+    TF_Tabelas &t = (distinct ? distinctBills() : bills()).opened();
     Dataset *d = t.TbCobranca;
     Dataset *search = t.TbPesqCobranca;
     for (auto _ : state) {
@@ -234,8 +249,10 @@ void BM_MemoryReference_QVariantRows(benchmark::State &state)
 
 // A new order (ANO;NMES;COD_CLI) over a freshly opened TbCobranca, built for the first
 // time in every turn, against std::sort of the row numbers by the same three texts held
-// in a plain vector, also sorted from the reading order every turn. The two results are
-// checked to be the same order.
+// in a plain vector in the order the rows are read (the table's own: the bills were
+// written shuffled), sorted from that order every turn. Both first look whether the rows
+// are in that order already and then sort nothing. The two results are checked to be the
+// same order.
 void BM_Order_NewOrderVsPlainSort(benchmark::State &state)
 {
     TF_Tabelas &t = bills().opened();
@@ -244,7 +261,31 @@ void BM_Order_NewOrderVsPlainSort(benchmark::State &state)
     const int nmes = d->fieldIndex(QStringLiteral("NMES"));
     const int codCli = d->fieldIndex(QStringLiteral("COD_CLI"));
     struct Key { QString ano, nmes, codCli; };
+    std::vector<Key> keys;
+    {
+        QSqlQuery query(t.FDConexao());
+        query.setForwardOnly(true);
+        if (!query.exec(selectText()))
+            qFatal("%s", qPrintable(query.lastError().text()));
+        const QSqlRecord columns = query.record();
+        const int a = columns.indexOf(QStringLiteral("ANO"));
+        const int m = columns.indexOf(QStringLiteral("NMES"));
+        const int c = columns.indexOf(QStringLiteral("COD_CLI"));
+        while (query.next())
+            keys.push_back({query.value(a).toString(), query.value(m).toString(),
+                            query.value(c).toString()});
+    }
+    const auto less = [&keys](int x, int y) {
+        const Key &p = keys[x];
+        const Key &q = keys[y];
+        if (int c = QString::compare(p.ano, q.ano)) return c < 0;
+        if (int c = QString::compare(p.nmes, q.nmes)) return c < 0;
+        if (int c = QString::compare(p.codCli, q.codCli)) return c < 0;
+        return x < y;
+    };
+    std::vector<int> order(keys.size());
     const int turns = 5;
+    int sortedAlready = 0;
     for (auto _ : state) {
         Spent plainFirst, plain, datasetFirst, dataset;
         for (int turn = 0; turn < turns; ++turn) {
@@ -252,24 +293,13 @@ void BM_Order_NewOrderVsPlainSort(benchmark::State &state)
             d->setIndexFieldNames(keyOrder);
             d->close();
             d->open();
-            std::vector<Key> keys;
-            keys.reserve(d->rowCount());
-            for (int row = 0; row < d->rowCount(); ++row)
-                keys.push_back({d->value(row, ano).toString(), d->value(row, nmes).toString(),
-                                d->value(row, codCli).toString()});
-            std::vector<int> order(keys.size());
-
             const auto plainSide = [&] {
                 (turn == 0 ? plainFirst : plain).time([&] {
                     std::iota(order.begin(), order.end(), 0);
-                    std::sort(order.begin(), order.end(), [&](int x, int y) {
-                        const Key &p = keys[x];
-                        const Key &q = keys[y];
-                        if (int c = QString::compare(p.ano, q.ano)) return c < 0;
-                        if (int c = QString::compare(p.nmes, q.nmes)) return c < 0;
-                        if (int c = QString::compare(p.codCli, q.codCli)) return c < 0;
-                        return x < y;
-                    });
+                    if (std::is_sorted(order.begin(), order.end(), less))
+                        ++sortedAlready;
+                    else
+                        std::sort(order.begin(), order.end(), less);
                 });
             };
             const auto datasetSide = [&] {
@@ -278,6 +308,8 @@ void BM_Order_NewOrderVsPlainSort(benchmark::State &state)
                 });
             };
             inTurns(turn, plainSide, datasetSide);
+            if (int(order.size()) != d->rowCount())
+                state.SkipWithError("the plain read and the dataset hold other rows");
             for (int p = 0; p < int(order.size()); p += 997) {
                 const Key &k = keys[order[p]];
                 if (k.ano != d->value(p, ano).toString() || k.nmes != d->value(p, nmes).toString()
@@ -287,6 +319,7 @@ void BM_Order_NewOrderVsPlainSort(benchmark::State &state)
         }
         reportSides(state, "ms", plainFirst, plain, datasetFirst, dataset);
         ratio(state, "first_ratio", datasetFirst, plainFirst);
+        state.counters["read_in_order"] = sortedAlready;
     }
     d->setIndexFieldNames(keyOrder);
 }
@@ -539,7 +572,7 @@ void registerReadBenchmarks()
     add("BM_Open_ForwardReadVsTbCobranca", BM_Open_ForwardReadVsTbCobranca)
         ->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
     add("BM_Memory_StoredBytesVsTbCobranca", BM_Memory_StoredBytesVsTbCobranca)
-        ->Unit(benchmark::kMillisecond)->Iterations(1);
+        ->ArgName("distinct_texts")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
     add("BM_MemoryReference_QVariantRows", BM_MemoryReference_QVariantRows)
         ->Unit(benchmark::kMillisecond)->Iterations(1);
     add("BM_Order_NewOrderVsPlainSort", BM_Order_NewOrderVsPlainSort)

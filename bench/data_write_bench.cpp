@@ -87,11 +87,61 @@ void BM_Save_OneBillVsPreparedStatement(benchmark::State &state)
     }
 }
 
+// ---- the first save after an open ----
+
+// The first save after the bills are opened as at login (TbCobranca, TbPesqCobranca over
+// its rows), nothing else done before it: no lookup, no locate, no earlier write. The bill is
+// the current row moved to as a grid moves (setCurrentRow, untimed). Against the plain side's
+// first UPDATE on a new statement (prepared, run, committed by the driver). In turns, each
+// turn opening the bills again.
+void BM_Save_FirstAfterOpen(benchmark::State &state)
+{
+    Bills &b = bills(int(state.range(0)));
+    TF_Tabelas &t = b.opened();
+    Dataset *d = t.TbCobranca;
+    Dataset *search = t.TbPesqCobranca;
+    const int turns = 5;
+    int written = 0;
+    for (auto _ : state) {
+        Spent plain, dataset;
+        for (int turn = 0; turn < turns; ++turn) {
+            search->close();
+            d->close();
+            d->open();
+            search->open();
+            const auto plainSide = [&] {
+                QVariantList values = billKey(b.takeBill());
+                values.prepend(6000.0 + ++written * 0.01);
+                QSqlQuery statement(t.FDConexao());
+                plain.time([&] {
+                    statement.prepare(QStringLiteral("UPDATE COBRANCA SET VR_PAGO = ?") + whereKey);
+                    if (!runCounted(statement, values))
+                        state.SkipWithError(qPrintable(statement.lastError().text()));
+                });
+            };
+            const auto datasetSide = [&] {
+                d->setCurrentRow(int(qint64(turn + 1) * 7919 * 13 % d->rowCount()));
+                const double amount = 6000.0 + ++written * 0.01;
+                dataset.time([&] {
+                    d->edit();
+                    d->setFieldValue(QStringLiteral("VR_PAGO"), amount);
+                    d->postAndApply();
+                });
+            };
+            inTurns(turn, plainSide, datasetSide);
+        }
+        report(state, "plain_first_ms", plain);
+        report(state, "zorv_first_ms", dataset);
+        ratio(state, "ratio", dataset, plain);
+    }
+}
+
 // ---- an apply of many rows ----
 
 // rows bills edited and posted in TbCobranca, then written by one applyUpdates (and
 // forgotten by commitUpdates); against the plain UPDATE prepared once in one transaction
-// and run for as many other bills. The posts are timed apart from the apply.
+// and run for as many other bills. The ratio counts the posts with the apply (the plain
+// side binds its values in its loop); they are also reported apart.
 void BM_Apply_RowsVsPlainLoop(benchmark::State &state)
 {
     Bills &b = bills(int(state.range(0)));
@@ -141,9 +191,14 @@ void BM_Apply_RowsVsPlainLoop(benchmark::State &state)
             };
             inTurns(turn, plainSide, datasetSide);
         }
+        Spent postsAndApply = apply;
+        postsAndApply.wall += posts.wall;
+        postsAndApply.cpu += posts.cpu;
         report(state, "plain_ms", plain);
+        report(state, "zorv_ms", postsAndApply);
+        ratio(state, "ratio", postsAndApply, plain);
         report(state, "apply_ms", apply);
-        ratio(state, "ratio", apply, plain);
+        ratio(state, "apply_only_ratio", apply, plain);
         report(state, "post_us", posts);
     }
 }
@@ -160,8 +215,9 @@ QVariantList newBill(int i)
     return values;
 }
 
-// Both ways write into a database of their own, in turns of 250 rows, so that the load the
-// disk is under (each row waits for its commit to reach it) falls on both alike.
+// Both ways write into a database of their own, in turns of 250 rows, the one that goes
+// first changing each turn, so that the load the disk is under (each row waits for its
+// commit to reach it) falls on both alike.
 void BM_Add_PlainInsertVsDataset(benchmark::State &state)
 {
     constexpr int turn = 250;
@@ -181,26 +237,31 @@ void BM_Add_PlainInsertVsDataset(benchmark::State &state)
         Spent plain, dataset;
         for (int first = 0; first < addCount; first += turn) {
             const int end = std::min(first + turn, addCount);
-            plain.time([&] {
-                for (int i = first; i < end; ++i) {  // prepared once, the driver commits each row
-                    const QVariantList values = newBill(i);
-                    for (int c = 0; c < values.size(); ++c)
-                        insert.bindValue(c, values[c]);
-                    if (!insert.exec())
-                        state.SkipWithError("insert failed");
-                }
-            });
-            dataset.time([&] {
-                for (int i = first; i < end; ++i) {  // as the windows save a bill
-                    const QVariantList values = newBill(i);
-                    d->append();
-                    for (int c = 0; c < values.size(); ++c)
-                        d->setFieldValue(c, values[c]);
-                    d->post();
-                    d->applyUpdates();
-                    d->commitUpdates();
-                }
-            });
+            const auto plainSide = [&] {
+                plain.time([&] {
+                    for (int i = first; i < end; ++i) {  // prepared once, the driver commits each row
+                        const QVariantList values = newBill(i);
+                        for (int c = 0; c < values.size(); ++c)
+                            insert.bindValue(c, values[c]);
+                        if (!insert.exec())
+                            state.SkipWithError("insert failed");
+                    }
+                });
+            };
+            const auto datasetSide = [&] {
+                dataset.time([&] {
+                    for (int i = first; i < end; ++i) {  // as the windows save a bill
+                        const QVariantList values = newBill(i);
+                        d->append();
+                        for (int c = 0; c < values.size(); ++c)
+                            d->setFieldValue(c, values[c]);
+                        d->post();
+                        d->applyUpdates();
+                        d->commitUpdates();
+                    }
+                });
+            };
+            inTurns(first / turn, plainSide, datasetSide);
         }
         state.SetIterationTime((plain.wall + dataset.wall) / 1e9);
         plain.count = dataset.count = 1;
@@ -221,6 +282,8 @@ void registerWriteBenchmarks()
     const int rows = qEnvironmentVariableIntValue("ZORV_BENCH_ADD", &ok);
     if (ok && rows > 0)
         addCount = rows;
+    add("BM_Save_FirstAfterOpen", BM_Save_FirstAfterOpen)
+        ->ArgName("bills")->Arg(10000)->Arg(billCount)->Unit(benchmark::kMillisecond)->Iterations(1);
     add("BM_Save_OneBillVsPreparedStatement", BM_Save_OneBillVsPreparedStatement)
         ->ArgNames({"bills", "delete"})
         ->Args({10000, 0})->Args({billCount, 0})->Args({10000, 1})->Args({billCount, 1})

@@ -20,11 +20,13 @@
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -47,7 +49,7 @@ long residentBytes()
 // a quarter, a remark on a tenth, four fifths paid.
 struct Base
 {
-    Base()
+    explicit Base(int bills = billCount)
     {
         QSqlDatabase db = database.open(QStringLiteral("bench-printing"));
         db.transaction();
@@ -69,7 +71,7 @@ struct Base
         q.prepare(QStringLiteral("INSERT INTO COBRANCA (COD_CLI, MES, ANO, NMES, PAGINA, VR_HONO, XEROX_CO, VR_XEROXCO, "
                                  "HISTORICO1, HISTORICO5, VR_HISTO1, OBS1, VR_PAGO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         const QVariant none;
-        for (int n = 0; n < billCount; ++n) {
+        for (int n = 0; n < bills; ++n) {
             const int mes = n / clientCount;
             const double fee = 100.0 + (n * 37 % 1900) + (n % 100) / 100.0;
             q.addBindValue(QStringLiteral("%1").arg(n % clientCount, 3, 36, QLatin1Char('0')).toUpper());
@@ -174,9 +176,61 @@ void desenhaDireto(const Relatorio::Modelo &m, int registros, const QString &arq
     }
 }
 
+// The first 1,000 receipts of a process, one side alone: what the first print of a session
+// pays, the font caches filled on the way. Run in a process of its own for each side
+// (ZORV_BENCH_PRIMEIRA=bare or zorv), over a base of 1,000 bills; prints the milliseconds.
+int primeiraImpressao(const QByteArray &lado)
+{
+    using namespace Relatorio;
+    Base b(1000);
+    const QList<Record> registros = b.registros(1000);
+    const Escritorio escritorio = Escritorio::de(*b.tabelas.TbParametros);
+    const QDate hoje = QDate::currentDate();
+    QTemporaryDir pasta;
+    const ServicoDeRelatorios servico(escritorio, hoje);
+    QElapsedTimer t;
+    t.start();
+    if (lado == "bare")
+        desenhaDireto(ppReportRECIBO2(escritorio, registros, hoje), 1000, pasta.filePath(QStringLiteral("a.pdf")));
+    else
+        servico.imprime(ServicoDeRelatorios::Tipo::RECIBO2, registros,
+                        ServicoDeRelatorios::Destino::pdf(pasta.filePath(QStringLiteral("b.pdf"))));
+    std::printf("primeira %.3f\n", t.nsecsElapsed() / 1e6);
+    return 0;
+}
+
+// The milliseconds of a first run of one side, in a fresh process of this program.
+double primeiraEmOutroProcesso(const char *lado)
+{
+    QProcess processo;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("ZORV_BENCH_PRIMEIRA"), QLatin1String(lado));
+    processo.setProcessEnvironment(ambiente);
+    processo.start(QCoreApplication::applicationFilePath(), {});
+    processo.waitForFinished(-1);
+    const QList<QByteArray> linha = processo.readAllStandardOutput().trimmed().split(' ');
+    if (linha.value(0) != "primeira")
+        qFatal("the first print's process gave no figure");
+    return linha.value(1).toDouble();
+}
+
+// 1,000 two-per-sheet receipts: the bare painter against the report service's layout and
+// PDF, in turns, the one that goes first changing each turn. The first run of each side
+// (fonts not yet loaded) is timed in a fresh process of its own, two of each, in turns.
 void BM_Recibos2_1000_BarePainterVsLayoutAndPdf(benchmark::State &state)
 {
     using namespace Relatorio;
+    double bareFirst = 0, zorvFirst = 0;
+    for (int vez = 0; vez < 2; ++vez) {
+        const bool bareAntes = vez == 0;
+        bareFirst += bareAntes ? primeiraEmOutroProcesso("bare") : 0;
+        zorvFirst += primeiraEmOutroProcesso("zorv");
+        bareFirst += bareAntes ? 0 : primeiraEmOutroProcesso("bare");
+    }
+    state.counters["bare_first_ms"] = bareFirst / 2;
+    state.counters["zorv_first_ms"] = zorvFirst / 2;
+    state.counters["first_ratio"] = zorvFirst / bareFirst;
+
     Base &b = base();
     const QList<Record> registros = b.registros(1000);
     const Escritorio escritorio = Escritorio::de(*b.tabelas.TbParametros);
@@ -185,30 +239,37 @@ void BM_Recibos2_1000_BarePainterVsLayoutAndPdf(benchmark::State &state)
     // Zorv's side goes through the report service, as the windows do.
     const ServicoDeRelatorios servico(escritorio, hoje);
     const auto recibo2 = ServicoDeRelatorios::Tipo::RECIBO2;
-    // A first run of each fills the font caches (what the first print of a session pays):
-    // timed and reported apart from the turns below.
-    QElapsedTimer t;
-    t.start();
+    // One untimed run of each: the turns below measure a print after the first.
     desenhaDireto(ppReportRECIBO2(escritorio, registros, hoje), 1000, pasta.filePath(QStringLiteral("a.pdf")));
-    state.counters["bare_first_ms"] = t.nsecsElapsed() / 1e6;
-    t.start();
     servico.imprime(recibo2, registros, ServicoDeRelatorios::Destino::pdf(pasta.filePath(QStringLiteral("b.pdf"))));
-    state.counters["zorv_first_ms"] = t.nsecsElapsed() / 1e6;
+    QElapsedTimer t;
     qint64 direto = 0, montagem = 0, pdf = 0;
+    int vez = 0;
     for (auto _ : state) {
-        t.start();
-        desenhaDireto(ppReportRECIBO2(escritorio, registros, hoje), int(registros.size()),
-                      pasta.filePath(QStringLiteral("a.pdf")));
-        direto += t.nsecsElapsed();
-        t.start();
-        const Documento d = servico.paginas(recibo2, registros);
-        montagem += t.nsecsElapsed();
-        t.start();
-        gravaPdf(d, pasta.filePath(QStringLiteral("b.pdf")));
-        pdf += t.nsecsElapsed();
+        const auto bare = [&] {
+            t.start();
+            desenhaDireto(ppReportRECIBO2(escritorio, registros, hoje), int(registros.size()),
+                          pasta.filePath(QStringLiteral("a.pdf")));
+            direto += t.nsecsElapsed();
+        };
+        const auto zorv = [&] {
+            t.start();
+            const Documento d = servico.paginas(recibo2, registros);
+            montagem += t.nsecsElapsed();
+            t.start();
+            gravaPdf(d, pasta.filePath(QStringLiteral("b.pdf")));
+            pdf += t.nsecsElapsed();
+            if (d.paginas.size() != 500)
+                state.SkipWithError("wrong page count");
+        };
+        if (vez++ % 2 == 0) {
+            bare();
+            zorv();
+        } else {
+            zorv();
+            bare();
+        }
         state.SetIterationTime(0);
-        if (d.paginas.size() != 500)
-            state.SkipWithError("wrong page count");
     }
     const double n = double(state.iterations());
     state.counters["bare_ms"] = direto / 1e6 / n;
@@ -239,18 +300,19 @@ void BM_ListagemCobranca_Layout(benchmark::State &state)
     state.counters["us_per_row"] = tempo / 1e3 / double(state.iterations()) / double(registros.size());
 }
 
-// In turns: the baseline reads every column of the join in the window's order with a
-// forward query; the window opens as the main window's command opens it (the query
-// re-opened, its formats, first row) and is closed again.
+// In turns, the one that goes first changing each turn: the baseline reads every column of
+// the join in the window's order with a forward query; the window opens as the main window's
+// command opens it (the query re-opened, its formats, first row) and is closed again.
 void BM_OpenPrintWindow_ForwardJoinVsWindow(benchmark::State &state)
 {
     Base &b = base();
     qint64 plano = 0, janela = 0;
     double mb = 0;
     QElapsedTimer t;
+    int vez = 0;
     for (auto _ : state) {
-        t.start();
-        {
+        const auto plain = [&] {
+            t.start();
             QSqlQuery q(b.tabelas.FDConexao());
             q.setForwardOnly(true);
             q.exec(joinText);
@@ -261,19 +323,27 @@ void BM_OpenPrintWindow_ForwardJoinVsWindow(benchmark::State &state)
                     tocados += q.value(c).isNull() ? 0 : 1;
             }
             benchmark::DoNotOptimize(tocados);
+            plano += t.nsecsElapsed();
+        };
+        const auto window = [&] {
+            b.tabelas.QrCobranca->close();
+            ::malloc_trim(0);
+            const long antes = residentBytes();
+            t.start();
+            TF_Imprimir::Instancia()->PreparaAbertura();
+            janela += t.nsecsElapsed();
+            mb = double(residentBytes() - antes) / (1024 * 1024);
+            if (b.tabelas.QrCobranca->rowCount() != billCount)
+                state.SkipWithError("bills missing");
+            delete F_Imprimir;
+        };
+        if (vez++ % 2 == 0) {
+            plain();
+            window();
+        } else {
+            window();
+            plain();
         }
-        plano += t.nsecsElapsed();
-
-        b.tabelas.QrCobranca->close();
-        ::malloc_trim(0);
-        const long antes = residentBytes();
-        t.start();
-        TF_Imprimir::Instancia()->PreparaAbertura();
-        janela += t.nsecsElapsed();
-        mb = double(residentBytes() - antes) / (1024 * 1024);
-        if (b.tabelas.QrCobranca->rowCount() != billCount)
-            state.SkipWithError("bills missing");
-        delete F_Imprimir;
         state.SetIterationTime(0);
     }
     const double n = double(state.iterations());
@@ -287,7 +357,7 @@ void BM_OpenPrintWindow_ForwardJoinVsWindow(benchmark::State &state)
 
 BENCHMARK(BM_Recibos2_1000_BarePainterVsLayoutAndPdf)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
 BENCHMARK(BM_ListagemCobranca_Layout)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_OpenPrintWindow_ForwardJoinVsWindow)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_OpenPrintWindow_ForwardJoinVsWindow)->Unit(benchmark::kMillisecond)->Iterations(4)->UseManualTime();
 
 int main(int argc, char **argv)
 {
@@ -295,6 +365,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     // As in the programs: the embedded engine's settings and lock folder beside the executable.
     PreparaAmbienteFirebird(QCoreApplication::applicationDirPath());
+    const QByteArray primeira = qgetenv("ZORV_BENCH_PRIMEIRA");
+    if (!primeira.isEmpty())
+        return primeiraImpressao(primeira);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
