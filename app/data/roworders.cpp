@@ -1,6 +1,7 @@
 #include "roworders.h"
 
 #include <algorithm>
+#include <bit>
 
 RowOrders::RowOrders(const RowStore &store) : m_store(store), m_orders(1) {}
 
@@ -48,6 +49,8 @@ RowSequence RowOrders::sort(const QList<int> &fields, std::vector<int> rows) con
         for (size_t p = 0; p < n; ++p)
             keys[p * width + i] = field[p];
     }
+    if (RowSequence packed; sortPacked(keys, width, rows, packed))
+        return packed;
     std::vector<int> positions(n);
     for (size_t p = 0; p < n; ++p)
         positions[p] = int(p);
@@ -67,6 +70,41 @@ RowSequence RowOrders::sort(const QList<int> &fields, std::vector<int> rows) con
     for (size_t p = 0; p < n; ++p)
         sorted[p] = rows[size_t(positions[p])];
     return RowSequence(sorted);
+}
+
+bool RowOrders::sortPacked(const std::vector<quint64> &keys, size_t width, const std::vector<int> &rows,
+                           RowSequence &sorted)
+{
+    // When every field's numbers and the place in the reading order fit in 64 bits together
+    // (texts ranked among a few thousand, months, years), each row becomes one number and
+    // the sort compares numbers alone.
+    const size_t n = rows.size();
+    std::vector<int> bits(width);
+    int total = std::bit_width(n);
+    for (size_t i = 0; i < width; ++i) {
+        quint64 highest = 0;
+        for (size_t p = 0; p < n; ++p)
+            highest = std::max(highest, keys[p * width + i]);
+        bits[i] = std::bit_width(highest);
+        total += bits[i];
+    }
+    if (total > 64)
+        return false;
+    std::vector<quint64> packed(n);
+    for (size_t p = 0; p < n; ++p) {
+        quint64 v = 0;
+        for (size_t i = 0; i < width; ++i)
+            v = (v << bits[i]) | keys[p * width + i];
+        packed[p] = (v << std::bit_width(n)) | p;
+    }
+    if (!std::is_sorted(packed.begin(), packed.end()))
+        std::sort(packed.begin(), packed.end());
+    const quint64 place = (quint64(1) << std::bit_width(n)) - 1;
+    std::vector<int> order(n);
+    for (size_t p = 0; p < n; ++p)
+        order[p] = rows[size_t(packed[p] & place)];
+    sorted = RowSequence(order);
+    return true;
 }
 
 void RowOrders::activate(const QStringList &names, const QList<int> &fields)

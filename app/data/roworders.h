@@ -48,6 +48,8 @@ public:
 
 private:
     RowSequence sort(const QList<int> &fields, std::vector<int> rows) const;
+    static bool sortPacked(const std::vector<quint64> &keys, size_t width, const std::vector<int> &rows,
+                           RowSequence &sorted);
     static void insertInto(Order &order, int row, const RowOrders &orders);
     static void removeFrom(Order &order, int row, const RowOrders &orders);
 
