@@ -1,7 +1,10 @@
 #include "rowindex.h"
+#include "roworders.h"
 #include "rowstore.h"
 
 #include <QDate>
+#include <algorithm>
+#include <random>
 #include <gtest/gtest.h>
 
 namespace {
@@ -132,4 +135,40 @@ TEST(RowStoreTest, ATextReadStaysInPlaceWhileTextsAreAdded)
     EXPECT_EQ(held, QStringLiteral("Primeiro"));
     EXPECT_EQ(store.text(longOne, 0), longText);
     EXPECT_EQ(store.value(store.write({QStringLiteral("texto 99999")}), 0), QStringLiteral("texto 99999"));
+}
+
+TEST(RowStoreTest, OrdersOfShuffledRowsEqualAStableSortOfTheirValues)
+{
+    // Texts and a small number sort as one packed number a row; an amount does not fit
+    // beside them and takes the field-by-field comparison. Both must give the same order
+    // as a stable sort of the values, nulls first and ties in reading order.
+    RowStore store = storeOf({Kind::Text, Kind::Text, Kind::Money});
+    std::vector<QVariantList> values;
+    std::mt19937 random(7);
+    for (int i = 0; i < 3000; ++i) {
+        const int client = int(random() % 300);
+        values.push_back({client == 0 ? QVariant() : QVariant(QStringLiteral("C%1").arg(client, 3, 10, QLatin1Char('0'))),
+                          QStringLiteral("M%1").arg(random() % 12), double(int(random() % 500)) - 250.0});
+    }
+    std::vector<int> rows;
+    for (const QVariantList &v : values)
+        rows.push_back(store.appendRow(store.write(v)));
+
+    const auto expected = [&](const QList<int> &fields) {
+        std::vector<int> sorted = rows;
+        std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) {
+            for (int f : fields) {
+                if (const int c = store.compare(store.version(a), store.version(b), f))
+                    return c < 0;
+            }
+            return false;
+        });
+        return sorted;
+    };
+    for (const QList<int> &fields : {QList<int>{0, 1}, QList<int>{1, 0}, QList<int>{2, 0}, QList<int>{0, 2}}) {
+        RowOrders orders(store);
+        orders.reset(rows);
+        orders.activate({QStringLiteral("x")}, fields);
+        EXPECT_EQ(orders.active().rows.toVector(), expected(fields)) << fields.first() << "," << fields.last();
+    }
 }
