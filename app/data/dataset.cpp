@@ -569,14 +569,19 @@ bool Dataset::keeps(const RowFilter &filter, int row) const
 void Dataset::rebuildView()
 {
     const RowFilter filter = currentFilter();
-    const RowSequence &rows = m_orders->active().rows;
+    const RowSequence &ordered = m_orders->active().rows;
     if (!filter) {
-        m_view = rows;
+        m_view = ordered;
         return;
     }
+    // The rows are tested in the order they were read, which is where their values lie in
+    // memory, one after the other; then taken in the order of the view.
+    std::vector<char> keeps(size_t(rows().rowCount()), 0);
+    for (int row : m_orders->reading())
+        keeps[size_t(row)] = filter(storedRecord(row));
     std::vector<int> kept;
-    for (int row : rows) {
-        if (filter(storedRecord(row)))
+    for (int row : ordered) {
+        if (keeps[size_t(row)])
             kept.push_back(row);
     }
     m_view = RowSequence(kept);
