@@ -3,7 +3,6 @@
 #include "dataseterror.h"
 #include "firebirdfailure.h"
 #include "formatovalor.h"
-#include "rowwriter.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -13,7 +12,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -253,24 +251,12 @@ void Dataset::readRows()
         columnOf[f] = result.indexOf(m_fields[f].def.name);
     const auto valueOf = [&](int f) { return columnOf[size_t(f)] >= 0 ? query.value(columnOf[size_t(f)]) : QVariant(); };
 
-    // Stored on a second thread while this one fetches, in blocks of a thousand rows.
-    const int block = 1000;
-    RowWriter writer(rows(), m_storedCount);
-    std::vector<QVariant> values;
-    values.reserve(size_t(block * m_storedCount));
-    int count = 0;
     while (query.next()) {
-        for (int f = 0; f < m_storedCount; ++f)
-            values.push_back(valueOf(f));
-        if (++count % block == 0) {
-            writer.add(std::exchange(values, {}));
-            values.reserve(size_t(block * m_storedCount));
-            if (m_readProgress)
-                m_readProgress(count);
-        }
+        // Straight from the query into the store, no list between.
+        const int count = rows().appendRow(rows().write(valueOf)) + 1;
+        if (m_readProgress && count % 1000 == 0)
+            m_readProgress(count);
     }
-    writer.add(std::move(values));
-    writer.finish();
     if (query.lastError().isValid())
         throw DatasetError(databaseMessage(query.lastError()));
     rows().shrink();
