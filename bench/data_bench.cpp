@@ -4,6 +4,7 @@
 // next receipt number. Each side is timed in turns with its baseline; first runs apart.
 #include "ambientefirebird.h"
 #include "benchbills.h"
+#include "firebirdcursor.h"
 #include "fFunc.h"
 #include "formatovalor.h"
 
@@ -57,6 +58,36 @@ qsizetype forwardRead(const QSqlDatabase &db, const QString &sql)
     return nonNull;
 }
 
+// The same rows read through the client's cursor the dataset reads a table with, every value
+// handed out by its type (texts as views of their characters): the reading the dataset does,
+// without the storing.
+qsizetype cursorRead(const QSqlDatabase &db, const QString &sql)
+{
+    FirebirdCursor cursor(db, sql);
+    qsizetype touched = 0;
+    while (cursor.next()) {
+        for (int c = 0; c < cursor.columnCount(); ++c) {
+            if (cursor.isNull(c))
+                continue;
+            switch (cursor.type(c)) {
+            case FirebirdCursor::Type::Text:
+                touched += cursor.text(c).size();
+                break;
+            case FirebirdCursor::Type::Number:
+                touched += cursor.number(c) != 0.0;
+                break;
+            case FirebirdCursor::Type::Date:
+                touched += cursor.julianDay(c) & 1;
+                break;
+            default:
+                touched += cursor.value(c).isValid();
+                break;
+            }
+        }
+    }
+    return touched;
+}
+
 // ---- opening ----
 
 // The bills opened from closed as the data module opens them at login (TbCobranca, then
@@ -82,16 +113,18 @@ void BM_Open_ForwardReadVsTbCobranca(benchmark::State &state)
         t.TbClientes->open();
     };
     for (auto _ : state) {
-        Spent plainFirst, plain, orderedPlain, openFirst, open, tableFirst, table, searchFirst,
-            searchOpen, fields;
+        Spent plainFirst, plain, orderedPlain, cursorPlain, openFirst, open, tableFirst, table,
+            searchFirst, searchOpen, fields;
         for (int turn = 0; turn < turns; ++turn) {
             const bool first = turn == 0;
             const auto plainSide = [&] {
                 if (first)
                     reattach();
                 (first ? plainFirst : plain).time([&] { forwardRead(t.FDConexao(), unordered); });
-                if (!first)
+                if (!first) {
                     orderedPlain.time([&] { forwardRead(t.FDConexao(), ordered); });
+                    cursorPlain.time([&] { cursorRead(t.FDConexao(), unordered); });
+                }
             };
             const auto datasetSide = [&] {
                 if (first)
@@ -126,6 +159,8 @@ void BM_Open_ForwardReadVsTbCobranca(benchmark::State &state)
         report(state, "pesq_first_ms", searchFirst);
         report(state, "pesq_ms", searchOpen);
         report(state, "plain_ordered_ms", orderedPlain);
+        report(state, "cursor_read_ms", cursorPlain);
+        ratio(state, "cursor_ratio", open, cursorPlain);
         ratio(state, "ratio_to_ordered", open, orderedPlain);
         report(state, "fields_ms", fields);
         state.counters["rows"] = d->recordCount();

@@ -1,6 +1,8 @@
 #include "dataset.h"
 
 #include "dataseterror.h"
+#include "firebirdcursor.h"
+#include "firebirderror.h"
 #include "firebirdfailure.h"
 #include "formatovalor.h"
 
@@ -213,6 +215,81 @@ QString Dataset::selectText() const
 void Dataset::readRows()
 {
     QSqlDatabase db = database();
+    if (m_sql.isEmpty() && !m_table.isEmpty() && db.driverName() == QLatin1String("QIBASE"))
+        readTable(db);
+    else
+        readQuery(db);
+    rows().shrink();
+    changes().reset(size_t(rows().rowCount()));
+    m_data->loaded();
+}
+
+void Dataset::emptyStore()
+{
+    std::vector<FieldDef::Kind> kinds;
+    for (int f = 0; f < m_storedCount; ++f)
+        kinds.push_back(m_fields[f].def.kind);
+    m_data->clear();
+    rows().setKinds(kinds);
+}
+
+void Dataset::rowRead(int count)
+{
+    if (m_readProgress && count % 1000 == 0)
+        m_readProgress(count);
+}
+
+void Dataset::readTable(const QSqlDatabase &db)
+{
+    try {
+        // The statement names the stored fields, in their order.
+        FirebirdCursor cursor(db, selectText());
+        emptyStore();
+        // Values of the field's own kind are stored as the client hands them out; any other
+        // is converted as a QVariant, as a query's would be.
+        using Type = FirebirdCursor::Type;
+        std::vector<Type> direct(size_t(m_storedCount), Type::Other);
+        for (int f = 0; f < m_storedCount; ++f) {
+            const Type type = cursor.type(f);
+            const FieldDef::Kind kind = m_fields[f].def.kind;
+            if ((kind == FieldDef::Kind::Text && type == Type::Text)
+                || (kind == FieldDef::Kind::Money && type == Type::Number)
+                || (kind == FieldDef::Kind::Date && type == Type::Date)
+                || (kind == FieldDef::Kind::Integer && type == Type::Integer))
+                direct[size_t(f)] = type;
+        }
+        RowStore::Writer writer(rows());
+        while (cursor.next()) {
+            for (int f = 0; f < m_storedCount; ++f) {
+                if (cursor.isNull(f))
+                    continue;
+                switch (direct[size_t(f)]) {
+                case Type::Text:
+                    writer.text(f, cursor.text(f));
+                    break;
+                case Type::Number:
+                    writer.number(f, cursor.number(f));
+                    break;
+                case Type::Date:
+                    writer.julianDay(f, cursor.julianDay(f));
+                    break;
+                case Type::Integer:
+                    writer.integer(f, cursor.integer(f));
+                    break;
+                default:
+                    writer.value(f, cursor.value(f));
+                    break;
+                }
+            }
+            rowRead(rows().appendRow(writer.finish()) + 1);
+        }
+    } catch (const FirebirdError &error) {
+        throw DatasetError(error.message());
+    }
+}
+
+void Dataset::readQuery(const QSqlDatabase &db)
+{
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(selectText()))
@@ -240,11 +317,7 @@ void Dataset::readRows()
         for (int f = 0; f < int(m_fields.size()); ++f)
             m_fieldIndex.insert(m_fields[f].def.name, f);
     }
-    std::vector<FieldDef::Kind> kinds;
-    for (int f = 0; f < m_storedCount; ++f)
-        kinds.push_back(m_fields[f].def.kind);
-    m_data->clear();
-    rows().setKinds(kinds);
+    emptyStore();
 
     std::vector<int> columnOf(m_storedCount);
     for (int f = 0; f < m_storedCount; ++f)
@@ -253,15 +326,10 @@ void Dataset::readRows()
 
     while (query.next()) {
         // Straight from the query into the store, no list between.
-        const int count = rows().appendRow(rows().write(valueOf)) + 1;
-        if (m_readProgress && count % 1000 == 0)
-            m_readProgress(count);
+        rowRead(rows().appendRow(rows().write(valueOf)) + 1);
     }
     if (query.lastError().isValid())
         throw DatasetError(databaseMessage(query.lastError()));
-    rows().shrink();
-    changes().reset(size_t(rows().rowCount()));
-    m_data->loaded();
 }
 
 void Dataset::clearView()

@@ -252,6 +252,12 @@ private:
     bool sameStoredFields(const Dataset &other) const;
     void useStore(std::shared_ptr<TableStore> store);
     void readRows();
+    // A table's rows through the client's own cursor; a query's (its text, its parameters,
+    // its columns) through Qt's driver.
+    void readTable(const QSqlDatabase &db);
+    void readQuery(const QSqlDatabase &db);
+    void emptyStore();
+    void rowRead(int count);  // tells the reading's progress
     void clearView();
     void resolveOrders();
     void activateOrder();  // the order of m_indexNames

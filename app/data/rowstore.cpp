@@ -162,28 +162,67 @@ RowVersion RowStore::write(const QVariantList &values)
 
 RowVersion RowStore::write(const std::function<QVariant(int field)> &valueOf)
 {
-    QVarLengthArray<int, 64> present;
-    QVarLengthArray<quint64, 64> raws;
-    quint32 cells = quint32(2 * m_words);
-    for (int f = 0; f < fieldCount(); ++f) {
-        const std::optional<quint64> s = slotOf(f, valueOf(f), true);
-        if (!s)
-            continue;
-        present.append(f);
-        raws.append(*s);
-        cells += isWide(f) ? 2 : 1;
-    }
-    const quint32 offset = m_arena->allocate(cells);
-    quint32 *block = m_arena->at(offset);
-    std::fill(block, block + 2 * m_words, 0u);
-    quint32 *value = block + 2 * m_words;
-    for (int i = 0; i < present.size(); ++i) {
-        const int f = present[i];
+    Writer writer(*this);
+    for (int f = 0; f < fieldCount(); ++f)
+        writer.value(f, valueOf(f));
+    return writer.finish();
+}
+
+void RowStore::Writer::put(int field, quint64 raw)
+{
+    Q_ASSERT(m_present.isEmpty() || m_present.back() < field);
+    m_present.append(field);
+    m_raws.append(raw);
+    m_cells += m_store.isWide(field) ? 2 : 1;
+}
+
+void RowStore::Writer::text(int field, QStringView text)
+{
+    Q_ASSERT(m_store.m_kinds[field] == FieldDef::Kind::Text);
+    put(field, m_store.m_arena->texts.intern(text));
+}
+
+void RowStore::Writer::number(int field, double value)
+{
+    Q_ASSERT(m_store.m_kinds[field] == FieldDef::Kind::Money);
+    put(field, std::bit_cast<quint64>(value));
+}
+
+void RowStore::Writer::julianDay(int field, qint32 day)
+{
+    Q_ASSERT(m_store.m_kinds[field] == FieldDef::Kind::Date);
+    put(field, quint64(quint32(day)));
+}
+
+void RowStore::Writer::integer(int field, qint64 value)
+{
+    Q_ASSERT(m_store.m_kinds[field] == FieldDef::Kind::Integer);
+    put(field, quint64(value));
+}
+
+void RowStore::Writer::value(int field, const QVariant &value)
+{
+    if (const std::optional<quint64> s = m_store.slotOf(field, value, true))
+        put(field, *s);
+}
+
+RowVersion RowStore::Writer::finish()
+{
+    const int words = m_store.m_words;
+    const quint32 offset = m_store.m_arena->allocate(quint32(2 * words) + m_cells);
+    quint32 *block = m_store.m_arena->at(offset);
+    std::fill(block, block + 2 * words, 0u);
+    quint32 *value = block + 2 * words;
+    for (int i = 0; i < m_present.size(); ++i) {
+        const int f = m_present[i];
         block[2 * (f / 64) + (f % 64) / 32] |= 1u << (f % 32);
-        *value++ = quint32(raws[i]);
-        if (isWide(f))
-            *value++ = quint32(raws[i] >> 32);
+        *value++ = quint32(m_raws[i]);
+        if (m_store.isWide(f))
+            *value++ = quint32(m_raws[i] >> 32);
     }
+    m_present.clear();
+    m_raws.clear();
+    m_cells = 0;
     return RowVersion(offset);
 }
 

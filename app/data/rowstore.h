@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QStringView>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
@@ -48,6 +49,30 @@ public:
     RowVersion write(const QVariantList &values);
     // The same with each field's value asked for in turn (as a query reads them).
     RowVersion write(const std::function<QVariant(int field)> &valueOf);
+    // A new version written field by field as a reader hands the values out, each field at
+    // most once and in ascending order; a field not given is null. The typed calls take a
+    // value of the field's own kind; value() converts as write() does. One writer serves
+    // row after row: finish() writes the version and starts the next.
+    class Writer
+    {
+    public:
+        explicit Writer(RowStore &store) : m_store(store) {}
+        void text(int field, QStringView text);
+        void number(int field, double value);
+        void julianDay(int field, qint32 day);
+        void integer(int field, qint64 value);
+        void value(int field, const QVariant &value);
+        RowVersion finish();
+
+    private:
+        void put(int field, quint64 raw);
+
+        RowStore &m_store;
+        QVarLengthArray<int, 64> m_present;
+        QVarLengthArray<quint64, 64> m_raws;
+        quint32 m_cells = 0;
+    };
+
     // The values of the version that field by field, equal those given (no new version).
     bool equals(RowVersion version, const QVariantList &values) const;
 

@@ -1,51 +1,21 @@
 #include "firebirdstatement.h"
 
 #include "firebirderror.h"
-#include "firebirdfailure.h"
+#include "isccall.h"
 
 #include <ibase.h>
 
 #include <QDate>
 #include <QSqlDriver>
-#include <QStringList>
 #include <vector>
 
 static_assert(sizeof(isc_db_handle) == sizeof(unsigned));
 
-namespace {
-
-// The server's text of a failed call, with its kind (a conflict with another transaction's
-// lock among them).
-[[noreturn]] void fails(const ISC_STATUS *status)
-{
-    const FirebirdError::Cause cause = FirebirdFailure::cause(FirebirdFailure::codes(status));
-    QStringList lines;
-    char line[1024];
-    const ISC_STATUS *cursor = status;
-    while (fb_interpret(line, sizeof line, &cursor) > 0)
-        lines.append(QString::fromUtf8(line));
-    throw FirebirdError(lines.join(QLatin1Char('\n')), cause);
-}
-
-void check(const ISC_STATUS *status)
-{
-    if (status[0] == 1 && status[1] != 0)
-        fails(status);
-}
-
-unsigned nativeHandle(const QSqlDatabase &database)
-{
-    const QVariant handle = database.driver()->handle();
-    if (!database.isOpen() || !handle.isValid() || handle.metaType().sizeOf() != sizeof(isc_db_handle))
-        throw FirebirdError(QStringLiteral("A conexão com a base de dados não está aberta."));
-    return *static_cast<const isc_db_handle *>(handle.constData());
-}
-
-} // namespace
+using IscCall::check;
 
 // ---- transaction ----
 
-FirebirdTransaction::FirebirdTransaction(const QSqlDatabase &database) : m_database(nativeHandle(database))
+FirebirdTransaction::FirebirdTransaction(const QSqlDatabase &database) : m_database(IscCall::nativeHandle(database))
 {
     ISC_STATUS_ARRAY status;
     isc_start_transaction(status, &m_handle, 1, &m_database, 0, nullptr);

@@ -25,6 +25,7 @@ public:
 
 private:
     friend class FirebirdStatement;
+    friend class FirebirdCursor;
     unsigned m_database = 0;
     unsigned m_handle = 0;
 };

@@ -3,6 +3,7 @@
 #include "schema.h"
 
 #include <QDate>
+#include <QDateTime>
 
 namespace {
 
@@ -440,4 +441,85 @@ TEST_F(DatasetTest, GridsShowLabelsAndFormatsOfEachDataset)
     tabelas.TbCobranca->setDisplayFormat(QStringLiteral("VR_HONO"), QStringLiteral("0.00"));
     EXPECT_EQ(tabelas.TbCobranca->displayText(QStringLiteral("VR_HONO")), QStringLiteral("1234,50"));
     EXPECT_EQ(tabelas.QrCobranca->recordCount(), 1);
+}
+
+// A table is read through the client's own cursor, a query through Qt's driver: both hold
+// the same values, whatever the column's type, its nulls and its characters.
+TEST_F(DatasetTest, ATableReadByTheClientsCursorHoldsWhatQtsDriverReads)
+{
+    db.execute(QStringLiteral(
+        "CREATE TABLE TIPOS (ID INTEGER NOT NULL, TEXTO VARCHAR(40), FIXO CHAR(3), VALOR DOUBLE PRECISION, "
+        "DECIMAL2 NUMERIC(15,2), DIA DATE, MOMENTO TIMESTAMP, GRANDE BIGINT, BYTES BLOB SUB_TYPE 0, "
+        "NUMERO_COMO_TEXTO INTEGER)"));
+    QByteArray longBlob(40000, '\0');
+    for (int i = 0; i < longBlob.size(); ++i)
+        longBlob[i] = char(i * 7);
+    const QVariantList rows[] = {
+        {1, QStringLiteral("Março ção ÁÉÍÓÚ ü"), QStringLiteral("ab"), -1234.56, 99.99, QDate(1858, 11, 17),
+         QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 123)), Q_INT64_C(-9000000000000), longBlob, 42},
+        {2, QString(""), QStringLiteral("çã"), 0.0, -0.01, QDate(9999, 12, 31), QDateTime(QDate(1, 1, 1), QTime(0, 0)),
+         Q_INT64_C(9000000000000), QByteArray("\0x\0", 3), -7},
+        {3, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+    };
+    const QStringList columns = {"ID", "TEXTO", "FIXO", "VALOR", "DECIMAL2", "DIA", "MOMENTO", "GRANDE", "BYTES",
+                                 "NUMERO_COMO_TEXTO"};
+    for (const QVariantList &row : rows) {
+        QVariantMap values;
+        for (int c = 0; c < columns.size(); ++c)
+            values.insert(columns[c], row[c]);
+        db.insert(QStringLiteral("TIPOS"), values);
+    }
+
+    using Kind = FieldDef::Kind;
+    const Kind kinds[] = {Kind::Integer, Kind::Text, Kind::Text, Kind::Money, Kind::Money, Kind::Date,
+                          Kind::Date, Kind::Integer, Kind::Blob, Kind::Text};
+    QList<FieldDef> fields;
+    for (int c = 0; c < columns.size(); ++c) {
+        FieldDef def;
+        def.name = columns[c];
+        def.kind = kinds[c];
+        def.key = c == 0;
+        fields.append(def);
+    }
+    Dataset table(QStringLiteral("table"));
+    table.setConnectionName(tabelas.nomeDaConexao());
+    table.setTable(QStringLiteral("TIPOS"), fields);
+    table.setIndexFieldNames(QStringLiteral("ID"));
+    table.open();
+    Dataset query(QStringLiteral("query"));
+    query.setConnectionName(tabelas.nomeDaConexao());
+    query.setQuery(fields);
+    query.setSql(QStringLiteral("SELECT %1 FROM TIPOS ORDER BY ID").arg(columns.join(QStringLiteral(", "))));
+    query.open();
+
+    ASSERT_EQ(table.recordCount(), 3);
+    ASSERT_EQ(query.recordCount(), 3);
+    for (int r = 0; r < 3; ++r) {
+        for (int f = 0; f < columns.size(); ++f) {
+            SCOPED_TRACE(QStringLiteral("row %1, %2").arg(r).arg(columns[f]).toStdString());
+            EXPECT_EQ(table.value(r, f), query.value(r, f));
+            EXPECT_EQ(table.value(r, f).isNull(), rows[r][f].isNull());
+        }
+    }
+    // The values themselves, where the cursor hands them out as they are stored.
+    EXPECT_EQ(table.value(0, 1).toString(), QStringLiteral("Março ção ÁÉÍÓÚ ü"));
+    EXPECT_EQ(table.value(1, 1).toString(), QString(""));
+    EXPECT_FALSE(table.value(1, 1).isNull());
+    EXPECT_EQ(table.value(0, 3).toDouble(), -1234.56);
+    EXPECT_DOUBLE_EQ(table.value(0, 4).toDouble(), 99.99);  // 9999 times 0.01, as Qt scales it
+    EXPECT_EQ(table.value(0, 5).toDate(), QDate(1858, 11, 17));
+    EXPECT_EQ(table.value(1, 5).toDate(), QDate(9999, 12, 31));
+    EXPECT_EQ(table.value(0, 6).toDate(), QDate(2024, 2, 29));
+    EXPECT_EQ(table.value(1, 7).toLongLong(), Q_INT64_C(9000000000000));
+    EXPECT_EQ(table.value(0, 8).toByteArray(), longBlob);
+    EXPECT_EQ(table.value(1, 8).toByteArray(), QByteArray("\0x\0", 3));
+    EXPECT_EQ(table.value(0, 9).toString(), QStringLiteral("42"));
+
+    // A statement that fails to read is told, and leaves the dataset closed.
+    db.execute(QStringLiteral("ALTER TABLE TIPOS DROP GRANDE"));
+    Dataset stale(QStringLiteral("stale"));
+    stale.setConnectionName(tabelas.nomeDaConexao());
+    stale.setTable(QStringLiteral("TIPOS"), fields);
+    EXPECT_THROW(stale.open(), DatasetError);
+    EXPECT_FALSE(stale.isActive());
 }
