@@ -1,6 +1,7 @@
 #include "benchbills.h"
 
 #include "dataseterror.h"
+#include "firebirdcursor.h"
 #include "insertcobranca.h"
 #include "schema.h"
 
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <cmath>
 #include <malloc.h>
 #include <map>
@@ -92,6 +94,50 @@ QString selectText(const QString &orderBy)
     if (!orderBy.isEmpty())
         text += QStringLiteral(" ORDER BY ") + orderBy;
     return text;
+}
+
+Read forwardRead(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(sql))
+        qFatal("%s", qPrintable(query.lastError().text()));
+    const int columns = query.record().count();
+    Read read;
+    while (query.next()) {
+        for (int c = 0; c < columns; ++c)
+            read.touched += query.value(c).isNull() ? 0 : 1;
+        ++read.rows;
+    }
+    return read;
+}
+
+Read cursorRead(const QSqlDatabase &db, const QString &sql)
+{
+    FirebirdCursor cursor(db, sql);
+    Read read;
+    while (cursor.next()) {
+        for (int c = 0; c < cursor.columnCount(); ++c) {
+            if (cursor.isNull(c))
+                continue;
+            switch (cursor.type(c)) {
+            case FirebirdCursor::Type::Text:
+                read.touched += cursor.text(c).size();
+                break;
+            case FirebirdCursor::Type::Number:
+                read.touched += cursor.number(c) != 0.0;
+                break;
+            case FirebirdCursor::Type::Date:
+                read.touched += cursor.julianDay(c) & 1;
+                break;
+            default:
+                read.touched += cursor.value(c).isValid();
+                break;
+            }
+        }
+        ++read.rows;
+    }
+    return read;
 }
 
 qint64 cpuNow()

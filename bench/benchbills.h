@@ -32,6 +32,18 @@ const QStringList &keyFields();
 // SELECT of every stored column of the bills, ordered by orderBy when given.
 QString selectText(const QString &orderBy = {});
 
+// The rows of sql read forward, every value of every row: through Qt's driver (each value a
+// QVariant), and through the client's cursor the dataset reads a table with (each value
+// handed out by its type, texts as views of their characters). Each counts the rows and
+// what it touched of their values, so that nothing is left unread.
+struct Read
+{
+    qint64 rows = 0;
+    qint64 touched = 0;
+};
+Read forwardRead(const QSqlDatabase &db, const QString &sql);
+Read cursorRead(const QSqlDatabase &db, const QString &sql);
+
 // CPU time of the whole process (the embedded engine works in it too): unlike the clock,
 // it does not count the time other programs on the machine take.
 qint64 cpuNow();

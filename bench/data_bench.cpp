@@ -4,7 +4,6 @@
 // next receipt number. Each side is timed in turns with its baseline; first runs apart.
 #include "ambientefirebird.h"
 #include "benchbills.h"
-#include "firebirdcursor.h"
 #include "fFunc.h"
 #include "formatovalor.h"
 
@@ -40,52 +39,6 @@ bool touchCalculated(Dataset *d)
     }
     benchmark::DoNotOptimize(sum);
     return names > 0;
-}
-
-// A forward query reading every column of every row; the count of non-null values.
-qsizetype forwardRead(const QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(sql))
-        qFatal("%s", qPrintable(query.lastError().text()));
-    const int columns = query.record().count();
-    qsizetype nonNull = 0;
-    while (query.next()) {
-        for (int c = 0; c < columns; ++c)
-            nonNull += query.value(c).isNull() ? 0 : 1;
-    }
-    return nonNull;
-}
-
-// The same rows read through the client's cursor the dataset reads a table with, every value
-// handed out by its type (texts as views of their characters): the reading the dataset does,
-// without the storing.
-qsizetype cursorRead(const QSqlDatabase &db, const QString &sql)
-{
-    FirebirdCursor cursor(db, sql);
-    qsizetype touched = 0;
-    while (cursor.next()) {
-        for (int c = 0; c < cursor.columnCount(); ++c) {
-            if (cursor.isNull(c))
-                continue;
-            switch (cursor.type(c)) {
-            case FirebirdCursor::Type::Text:
-                touched += cursor.text(c).size();
-                break;
-            case FirebirdCursor::Type::Number:
-                touched += cursor.number(c) != 0.0;
-                break;
-            case FirebirdCursor::Type::Date:
-                touched += cursor.julianDay(c) & 1;
-                break;
-            default:
-                touched += cursor.value(c).isValid();
-                break;
-            }
-        }
-    }
-    return touched;
 }
 
 // ---- opening ----

@@ -4,14 +4,16 @@
 # Under a virtual display (Xvfb and openbox, started here), each turn starts a fresh zorv on
 # the demonstration database and one on a database of 1,000 clients and 100,000 bills, types
 # the demonstration manager's name and password and presses OK; and a fresh bench_plainread
-# that connects to the 100,000 bills and reads them forward. The three run in turns, the
-# plain read and the login at 100,000 changing places each turn. The program itself writes
+# that connects to the 100,000 bills and reads them forward through Qt's driver, and again
+# through the client's cursor, as the program reads a table. They run in turns, the plain
+# reads and the login at 100,000 changing places each turn. The program itself writes
 # the moments (ZORV_MARCA_LOGIN, a FIFO read here: nothing is polled): OK pressed, and the
 # main window first painted on the display. The first turn is reported apart.
 #
 # Usage: login-bench.sh BUILD_DIR [TURNS]   (BUILD_DIR configured with -DZORV_BUILD_BENCH=ON;
 # its bin/zorv, bench/bench_plainread and bench/bench_loginbills built; TURNS counted after
 # the first, 5 unless told). ZORV_BENCH_KEEP=DIR keeps the databases in DIR between calls.
+# Needs Xvfb, openbox and xdotool (Debian's xvfb, openbox and xdotool).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -78,9 +80,10 @@ login() {
     'BEGIN {printf "%.4f %.4f %d %d\n", (b - a) / 1e9, (d - c) / 1e9, r / 1024, l}'
 }
 
-# One plain read; prints "seconds cpu_seconds resident_kB resident_kB".
+# One plain read (through Qt's driver, or with --cursor through the client's cursor);
+# prints "seconds cpu_seconds resident_kB resident_kB".
 plain() {
-  "$work/bills/bench_plainread" "$work/bills/ZORVDEMO.FDB" \
+  "$work/bills/bench_plainread" "$@" "$work/bills/ZORVDEMO.FDB" \
     | awk '$1 == "leitura" {printf "%.4f %.4f %d %d\n", $2 / 1e9, $3 / 1e9, $5 / 1024, $5 / 1024; if ($4 != 100000) exit 1}'
 }
 
@@ -91,9 +94,11 @@ for ((turn = 0; turn <= turns; turn++)); do
   echo "$tag demo $(login "$work/demo")" >>"$results"
   if ((turn % 2 == 0)); then
     echo "$tag plain $(plain)" >>"$results"
+    echo "$tag cursor $(plain --cursor)" >>"$results"
     echo "$tag bills $(login "$work/bills")" >>"$results"
   else
     echo "$tag bills $(login "$work/bills")" >>"$results"
+    echo "$tag cursor $(plain --cursor)" >>"$results"
     echo "$tag plain $(plain)" >>"$results"
   fi
 done
@@ -109,8 +114,8 @@ awk '
     # resident set (MB, medians) when the main window is painted and a second later, for the
     # plain read when its last value is read.
     printf "%-6s %8s %8s %8s %8s %8s %8s %8s   %s\n", "", "first_s", "min_s", "median_s", "cpu_min", "cpu_med", "rss_MB", "later_MB", "(every turn, s)"
-    split("demo bills plain", names, " ")
-    for (k = 1; k <= 3; k++) {
+    split("demo bills plain cursor", names, " ")
+    for (k = 1; k <= 4; k++) {
       x = names[k]; all = ""
       for (i = 1; i <= n[x]; i++) { a[i] = t[x, i]; p[i] = c[x, i]; m[i] = w[x, i] / 1024; l[i] = r[x, i] / 1024; all = all " " t[x, i] }
       med = median(a, n[x]); pm = median(p, n[x])
@@ -120,4 +125,7 @@ awk '
     qm = median(q, n["bills"]); um = median(u, n["bills"])
     printf "login at 100,000 bills over the plain read, turn by turn: min %.2fx, median %.2fx; in CPU min %.2fx, median %.2fx\n", q[1], qm, u[1], um
     printf "first turn: %.2fx (CPU %.2fx)\n", first["bills"] / first["plain"], firstcpu["bills"] / firstcpu["plain"]
+    for (i = 1; i <= n["bills"]; i++) { q[i] = t["bills", i] / t["cursor", i]; u[i] = c["bills", i] / c["cursor", i] }
+    qm = median(q, n["bills"]); um = median(u, n["bills"])
+    printf "over the plain read through the client'"'"'s cursor: min %.2fx, median %.2fx; in CPU min %.2fx, median %.2fx; first turn %.2fx\n", q[1], qm, u[1], um, first["bills"] / first["cursor"]
   }' "$results"
