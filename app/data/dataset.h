@@ -25,7 +25,8 @@
 // grids, a current row for forms, an order by named columns, a row filter, calculated and
 // lookup fields, and held changes written to the database on request.
 //
-// Rows are read with one forward-only query into a TableStore of typed values, which other
+// Rows are read with one forward-only statement (a table's through the client's own cursor,
+// a query's through Qt's driver) into a TableStore of typed values, which other
 // datasets over the same table may share as views (setSource); every order (RowOrders) and
 // the filtered view are vectors of row numbers, kept up to date in place by each post, as are
 // the store's indexes of keys and lookups (RowIndex), so a write never re-reads the table nor
