@@ -496,7 +496,8 @@ TEST_F(ShellTest, JanelasInternasAjustadasEMaximizadas)
 
 TEST_F(ShellTest, JanelasInternasAbremDentroDaAreaDeTrabalho)
 {
-    // The demo users' size: the three registers, one after the other, each wholly inside.
+    // The demo users' size: the three registers and the billing window, one after the other,
+    // each wholly inside.
     cadastraUsuario("GER123", "GERENTE", "Gerencial", "'N', 'N', 'N', 600, 900");
     PreparaInterface(QStringLiteral(":/icones/zorv.png"));
     inicia();
@@ -507,7 +508,7 @@ TEST_F(ShellTest, JanelasInternasAbremDentroDaAreaDeTrabalho)
     ASSERT_EQ(externo, QSize(900, 600));
     QMdiArea *area = menu->mdiArea();
     for (void (TF_Menu::*abre)() : {&TF_Menu::Clientes2Click, &TF_Menu::Valores1Click,
-                                    &TF_Menu::Histricos1Click}) {
+                                    &TF_Menu::Histricos1Click, &TF_Menu::Cobrana1Click}) {
         (menu.get()->*abre)();
         QApplication::processEvents();
         for (QMdiSubWindow *janela : area->subWindowList()) {
@@ -515,9 +516,12 @@ TEST_F(ShellTest, JanelasInternasAbremDentroDaAreaDeTrabalho)
             EXPECT_TRUE(area->viewport()->rect().contains(janela->geometry()))
                 << janela->geometry().x() << "," << janela->geometry().y() << " "
                 << janela->width() << "x" << janela->height();
+            // Its contents too: nothing of the window needs the area's scroll bars.
+            EXPECT_LE(janela->minimumSizeHint().height(), area->viewport()->height());
+            EXPECT_LE(janela->minimumSizeHint().width(), area->viewport()->width());
         }
     }
-    ASSERT_EQ(area->subWindowList().size(), 3);
+    ASSERT_EQ(area->subWindowList().size(), 4);
     // Each with the program's icon in its title bar.
     const QImage icone = QIcon(QStringLiteral(":/icones/zorv.png")).pixmap(16).toImage();
     for (QMdiSubWindow *janela : area->subWindowList())
