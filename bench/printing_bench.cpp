@@ -6,6 +6,7 @@
 #include "ambientefirebird.h"
 #include "dataset.h"
 #include "desenho.h"
+#include "desenhodireto.h"
 #include "escritorio.h"
 #include "fFunc.h"
 #include "fImprimir.h"
@@ -18,8 +19,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -116,66 +115,6 @@ Base &base()
     return instance;
 }
 
-QPageLayout a4()
-{
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
-}
-
-// The baseline: the receipts' elements drawn straight from the template, record by record,
-// with a painter on a PDF writer; the memo word-wrapped by QPainter in its box. The same
-// texts at the same places, without pages kept as data.
-void desenhaDireto(const Relatorio::Modelo &m, int registros, const QString &arquivo)
-{
-    using namespace Relatorio;
-    QPdfWriter pdf(arquivo);
-    pdf.setPageLayout(a4());
-    QPainter p(&pdf);
-    const double k = pdf.logicalDpiX() / 25.4;
-    // Like the report's painting: the font set only when it changes, texts not clipped.
-    Fonte ultima{-1, false};
-    for (int r = 0; r < registros; ++r) {
-        if (r > 0 && r % 2 == 0)
-            pdf.newPage();
-        const double topo = m.margem + (r % 2) * m.detalhe.altura;
-        for (const Elemento &e : m.detalhe.elementos) {
-            const QRectF mm = e.mm.translated(m.margem, topo);
-            const QRectF d(mm.x() * k, mm.y() * k, mm.width() * k, mm.height() * k);
-            switch (e.tipo) {
-            case Elemento::Tipo::Retangulo:
-                p.setPen(QPen(Qt::black, e.espessura / 72.0 * pdf.logicalDpiX()));
-                p.drawRect(d);
-                break;
-            case Elemento::Tipo::Linha:
-                p.setPen(QPen(Qt::black, e.espessura / 72.0 * pdf.logicalDpiX()));
-                p.drawLine(d.topLeft(), d.topRight());
-                break;
-            case Elemento::Tipo::Texto:
-            case Elemento::Tipo::Memo: {
-                if (!(e.fonte == ultima)) {
-                    ultima = e.fonte;
-                    QFont f(QStringLiteral("Arial"));
-                    f.setPointSizeF(e.fonte.pontos);
-                    f.setBold(e.fonte.negrito);
-                    p.setFont(f);
-                }
-                p.setPen(Qt::black);
-                const int alinha = e.alinhamento == Alinhamento::Direita ? Qt::AlignRight
-                    : e.alinhamento == Alinhamento::Centro             ? Qt::AlignHCenter
-                                                                       : Qt::AlignLeft;
-                const bool memo = e.tipo == Elemento::Tipo::Memo;
-                p.drawText(d, alinha | Qt::AlignTop | Qt::TextDontClip
-                                  | (memo ? Qt::TextWordWrap : Qt::TextSingleLine),
-                           e.texto ? e.texto({r, r / 2 + 1}) : QString());
-                break;
-            }
-            case Elemento::Tipo::Figura:
-            case Elemento::Tipo::Qr:  // none here: the office of this base has no PIX key
-                break;
-            }
-        }
-    }
-}
-
 // The first 1,000 receipts of a process, one side alone: what the first print of a session
 // pays, the font caches filled on the way. Run in a process of its own for each side
 // (ZORV_BENCH_PRIMEIRA=bare or zorv), over a base of 1,000 bills; prints the milliseconds.
@@ -191,7 +130,7 @@ int primeiraImpressao(const QByteArray &lado)
     QElapsedTimer t;
     t.start();
     if (lado == "bare")
-        desenhaDireto(ppReportRECIBO2(escritorio, registros, hoje), 1000, pasta.filePath(QStringLiteral("a.pdf")));
+        DesenhoDireto::desenha(ppReportRECIBO2(escritorio, registros, hoje), 1000, pasta.filePath(QStringLiteral("a.pdf")));
     else
         servico.imprime(ServicoDeRelatorios::Tipo::RECIBO2, registros,
                         ServicoDeRelatorios::Destino::pdf(pasta.filePath(QStringLiteral("b.pdf"))));
@@ -240,7 +179,7 @@ void BM_Recibos2_1000_BarePainterVsLayoutAndPdf(benchmark::State &state)
     const ServicoDeRelatorios servico(escritorio, hoje);
     const auto recibo2 = ServicoDeRelatorios::Tipo::RECIBO2;
     // One untimed run of each: the turns below measure a print after the first.
-    desenhaDireto(ppReportRECIBO2(escritorio, registros, hoje), 1000, pasta.filePath(QStringLiteral("a.pdf")));
+    DesenhoDireto::desenha(ppReportRECIBO2(escritorio, registros, hoje), 1000, pasta.filePath(QStringLiteral("a.pdf")));
     servico.imprime(recibo2, registros, ServicoDeRelatorios::Destino::pdf(pasta.filePath(QStringLiteral("b.pdf"))));
     QElapsedTimer t;
     qint64 direto = 0, montagem = 0, pdf = 0;
@@ -248,7 +187,7 @@ void BM_Recibos2_1000_BarePainterVsLayoutAndPdf(benchmark::State &state)
     for (auto _ : state) {
         const auto bare = [&] {
             t.start();
-            desenhaDireto(ppReportRECIBO2(escritorio, registros, hoje), int(registros.size()),
+            DesenhoDireto::desenha(ppReportRECIBO2(escritorio, registros, hoje), int(registros.size()),
                           pasta.filePath(QStringLiteral("a.pdf")));
             direto += t.nsecsElapsed();
         };
