@@ -5,6 +5,8 @@
 #include "openconnection.h"
 
 #include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QFile>
 #include <stdexcept>
 
@@ -65,6 +67,23 @@ QSqlDatabase TestDatabase::open(const QString &connectionName) const
     QSqlDatabase db = openConnection(settings(), name);
     m_connectionNames.append(name);
     return db;
+}
+
+QString TestDatabase::execute(const QString &sql) const
+{
+    static int counter = 0;
+    const QString name = QStringLiteral("testdatabase-execute-%1").arg(++counter);
+    QString error;
+    {
+        QSqlDatabase db = openConnection(settings(), name);
+        QSqlQuery query(db);
+        if (!query.exec(sql))
+            error = query.lastError().text();
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return error;
 }
 
 QStringList TestDatabase::schemaScripts()

@@ -25,6 +25,9 @@ public:
     // A new opened QIBASE connection, closed and removed by the destructor. Without a name
     // a unique one is made.
     QSqlDatabase open(const QString &connectionName = {}) const;
+    // Runs one statement on a connection of its own, closed afterwards: the database as an
+    // older or altered one would be. Returns the engine's error text, empty when it ran.
+    QString execute(const QString &sql) const;
 
     // The schema scripts, in the order they run.
     static QStringList schemaScripts();

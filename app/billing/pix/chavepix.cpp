@@ -12,36 +12,40 @@ int valor(QChar c)
 }
 
 // Modulo 11 over the characters with weights running down from the first to 2, starting
-// again at 9 (CNPJ) or going on up (CPF, where the first weight is the length plus one).
-int digito(const QString &base, int primeiroPeso, int pesoMaximo)
+// again at 9 (a CNPJ's; a CPF's weights never get below 2).
+int digito(const QString &base, int primeiroPeso)
 {
     int soma = 0;
     int peso = primeiroPeso;
     for (const QChar c : base) {
         soma += valor(c) * peso;
-        peso = peso == 2 ? pesoMaximo : peso - 1;
+        peso = peso == 2 ? 9 : peso - 1;
     }
     const int resto = soma % 11;
     return resto < 2 ? 0 : 11 - resto;
 }
 
+// The two check digits at the end of a CPF (first weight 10) or a CNPJ (first weight 5):
+// each the modulo 11 of the characters before it, the second counting the first.
+bool digitosConferem(const QString &numero, int primeiroPeso)
+{
+    // All characters equal pass the arithmetic but are no number of either kind.
+    if (numero.count(numero.at(0)) == numero.size())
+        return false;
+    const QString base = numero.left(numero.size() - 2);
+    const int d1 = digito(base, primeiroPeso);
+    const int d2 = digito(base + QChar(u'0' + d1), primeiroPeso + 1);
+    return valor(numero.at(numero.size() - 2)) == d1 && valor(numero.back()) == d2;
+}
+
 bool cpfValido(const QString &cpf)
 {
-    // Eleven equal digits pass the arithmetic but are no CPF.
-    if (cpf.count(cpf.at(0)) == cpf.size())
-        return false;
-    const int d1 = digito(cpf.left(9), 10, 10);
-    const int d2 = digito(cpf.left(9) + QChar(u'0' + d1), 11, 11);
-    return valor(cpf.at(9)) == d1 && valor(cpf.at(10)) == d2;
+    return digitosConferem(cpf, 10);
 }
 
 bool cnpjValido(const QString &cnpj)
 {
-    if (cnpj.count(cnpj.at(0)) == cnpj.size())
-        return false;
-    const int d1 = digito(cnpj.left(12), 5, 9);
-    const int d2 = digito(cnpj.left(12) + QChar(u'0' + d1), 6, 9);
-    return valor(cnpj.at(12)) == d1 && valor(cnpj.at(13)) == d2;
+    return digitosConferem(cnpj, 5);
 }
 
 QString semPontuacao(QString texto, const QString &sinais)

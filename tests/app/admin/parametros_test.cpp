@@ -13,8 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 
@@ -228,13 +226,8 @@ TEST_F(ParametrosTest, ChavePixConferidaGravadaComoOCodigoALevaEVaziaSemChave)
 
 TEST_F(ParametrosTest, BaseSemAColunaDaChaveFuncionaComoAntesEDizComoAcrescentaLa)
 {
-    {
-        QSqlDatabase db = banco.open(QStringLiteral("sem-pix"));
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec(QStringLiteral("ALTER TABLE PARA_SIS DROP K_CHAVE_PIX"))) << q.lastError().text().toStdString();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("sem-pix"));
+    const QString erro = banco.execute(QStringLiteral("ALTER TABLE PARA_SIS DROP K_CHAVE_PIX"));
+    ASSERT_TRUE(erro.isEmpty()) << erro.toStdString();
     entraGerente();
     EXPECT_FALSE(F_Tabelas->TemChavePix());
     abreParametros();

@@ -12,8 +12,6 @@
 #include "servicoderelatorios.h"
 
 #include <QProcess>
-#include <QSqlError>
-#include <QSqlQuery>
 
 using namespace Relatorio;
 using Tipo = ServicoDeRelatorios::Tipo;
@@ -184,13 +182,8 @@ TEST_F(PixTest, FourPerSheetLeavesTheCodeOutWhereTheRemarksReachItsRoom)
 
 TEST_F(PixTest, DatabaseWithoutTheKeyColumnPrintsNoCode)
 {
-    {
-        QSqlDatabase db = banco.open(QStringLiteral("sem-pix"));
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec(QStringLiteral("ALTER TABLE PARA_SIS DROP K_CHAVE_PIX"))) << q.lastError().text().toStdString();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("sem-pix"));
+    const QString erro = banco.execute(QStringLiteral("ALTER TABLE PARA_SIS DROP K_CHAVE_PIX"));
+    ASSERT_TRUE(erro.isEmpty()) << erro.toStdString();
     inserir(QStringLiteral("PARA_SIS"), {"K_PROPRIET", "K_CIDADE"}, {"Escritório", "Campinas"});
     inserir(QStringLiteral("CLIENTES"), {"CODIGO", "RAZAOSOC"}, {"A01", "ALFA"});
     cobranca("Março", "000001", {{"VR_HONO", 100.0}});
