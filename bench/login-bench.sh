@@ -6,7 +6,7 @@
 # the demonstration manager's name and password and presses OK; and a fresh bench_plainread
 # that connects to the 100,000 bills and reads them forward through Qt's driver, and again
 # through the client's cursor, as the program reads a table. They run in turns, the plain
-# reads and the login at 100,000 changing places each turn. The program itself writes
+# reads and the login at 100,000 taking each place in turn. The program itself writes
 # the moments (ZORV_MARCA_LOGIN, a FIFO read here: nothing is polled): OK pressed, and the
 # main window first painted on the display. The first turn is reported apart.
 #
@@ -92,15 +92,14 @@ results="$work/results"
 for ((turn = 0; turn <= turns; turn++)); do
   tag=$([ "$turn" = 0 ] && echo first || echo turn)
   echo "$tag demo $(login "$work/demo")" >>"$results"
-  if ((turn % 2 == 0)); then
-    echo "$tag plain $(plain)" >>"$results"
-    echo "$tag cursor $(plain --cursor)" >>"$results"
-    echo "$tag bills $(login "$work/bills")" >>"$results"
-  else
-    echo "$tag bills $(login "$work/bills")" >>"$results"
-    echo "$tag cursor $(plain --cursor)" >>"$results"
-    echo "$tag plain $(plain)" >>"$results"
-  fi
+  # The three sides in rotation: over three turns each goes first, second and last once.
+  for ((k = 0; k < 3; k++)); do
+    case $(((turn + k) % 3)) in
+      0) echo "$tag plain $(plain)" >>"$results" ;;
+      1) echo "$tag cursor $(plain --cursor)" >>"$results" ;;
+      2) echo "$tag bills $(login "$work/bills")" >>"$results" ;;
+    esac
+  done
 done
 
 echo "load: $(uptime)"

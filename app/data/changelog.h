@@ -50,8 +50,6 @@ public:
     void logInsert(int row);
     void logChange(int row, RowVersion before);
     bool logDelete(int row, RowVersion current);
-    // A row another dataset deleted in the database: it goes without a write of its own.
-    void markDead(int row) { m_status[size_t(row)] = Status::Dead; }
 
     bool hasPending() const { return m_log.size() > m_applied; }
     bool hasApplied() const { return m_applied > 0; }

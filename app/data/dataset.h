@@ -11,7 +11,6 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
-#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>

@@ -37,7 +37,6 @@ public:
 
     // ---- rows ----
     int rowCount() const { return int(m_rows.size()); }
-    void reserve(size_t rows) { m_rows.reserve(rows); }
     RowVersion version(int row) const { return m_rows[row]; }
     void setVersion(int row, RowVersion version) { m_rows[row] = version; }
     int appendRow(RowVersion version);
@@ -79,7 +78,8 @@ public:
     bool isNull(RowVersion version, int field) const { return !raw(version, field).has_value(); }
     QVariant value(RowVersion version, int field) const;
     QVariantList values(RowVersion version) const;
-    // A text field's characters (empty for null and other kinds); valid until a text is added.
+    // A text field's characters (empty for null and other kinds); valid until the store is
+    // cleared.
     QStringView text(RowVersion version, int field) const;
     double number(RowVersion version, int field) const;  // an amount; 0 for null
 
