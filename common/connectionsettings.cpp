@@ -1,17 +1,18 @@
 #include "connectionsettings.h"
 
 #include "direitosarquivo.h"
+#include "pastaaberta.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryFile>
+#include <QScopeGuard>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,7 +71,7 @@ QString writeError(const QString &path, const QString &reason)
 // The file holds a password. A rewritten file keeps its group and its mode, less any right
 // of others and of execution; a new one is readable by its owner and, in a folder that hands
 // its group down (set-group-ID, as the office's shared folder), by that group.
-void applyRights(int fd, const QString &target, const struct stat *old)
+void applyRights(int fd, const PastaAberta &folder, const QString &target, const struct stat *old)
 {
     struct stat fresh {};
     if (::fstat(fd, &fresh) != 0)
@@ -86,9 +87,8 @@ void applyRights(int fd, const QString &target, const struct stat *old)
                          QDir::toNativeSeparators(target), qt_error_string(errno)));
         }
     } else {
-        struct stat folder {};
-        const QByteArray folderName = QFile::encodeName(QFileInfo(target).path());
-        if (::stat(folderName.constData(), &folder) == 0 && (folder.st_mode & S_ISGID))
+        struct stat info {};
+        if (::fstat(folder.fd(), &info) == 0 && (info.st_mode & S_ISGID))
             mode |= S_IRGRP;
     }
     if (::fchmod(fd, mode) != 0)
@@ -133,32 +133,47 @@ void ConnectionSettings::write(const QString &path) const
     for (const QString &line : lines())
         bytes += encodeLine(line, path);
 
-    // An installed system links the file beside the executables to the office's shared
-    // settings folder: the file replaced is the one the link names, and the link stays.
-    const QString target = DireitosArquivo::destinoFinal(path);
     // A user who may not write in its folder learns which group may, not a bare "Permission
     // denied".
     const QString noRight = DireitosArquivo::semEscrita(path);
     if (!noRight.isEmpty())
         throw SettingsFileError(noRight);
+    // An installed system links the file beside the executables to the office's shared
+    // settings folder: the file replaced is the one the link names, and the link stays. A
+    // link in the shared folder itself is refused.
+    const PastaAberta folder = PastaAberta::doArquivo(path);
+    if (!folder.aberta())
+        throw SettingsFileError(folder.recusouLink() ? folder.motivo()
+                                                     : writeError(path, folder.motivo()));
+    const QString name = folder.nome();
+    const QString target = folder.caminhoDe(name);
+    const QByteArray targetName = QFile::encodeName(name);
     struct stat old {};
-    const bool rewriting = ::stat(QFile::encodeName(target).constData(), &old) == 0;
+    const bool rewriting = ::fstatat(folder.fd(), targetName.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+    if (rewriting && S_ISLNK(old.st_mode))
+        throw SettingsFileError(folder.linkRecusado(name));
 
     // Written to a temporary file beside it that replaces the old one only when complete.
     // Whoever may write the folder may replace the file: in the office's shared folder every
     // member may save the settings, also over a file another member wrote, which the group
     // may read but not write (so QSaveFile, which refuses such a file, does not serve).
-    QTemporaryFile file(target + QStringLiteral(".XXXXXX"));
-    if (!file.open())
-        throw SettingsFileError(writeError(path, file.errorString()));
-    applyRights(file.handle(), target, rewriting ? &old : nullptr);
-    if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0)
-        throw SettingsFileError(writeError(path, file.errorString()));
-    if (::rename(QFile::encodeName(file.fileName()).constData(),
-                 QFile::encodeName(target).constData())
-        != 0)
+    QString temporary;
+    const int fd = folder.criaTemporario(name, &temporary);
+    if (fd < 0)
         throw SettingsFileError(writeError(path, qt_error_string(errno)));
-    file.setAutoRemove(false);
+    const QByteArray temporaryName = QFile::encodeName(temporary);
+    auto removeTemporary = qScopeGuard([&] {
+        ::unlinkat(folder.fd(), temporaryName.constData(), 0);
+    });
+    QFile file;
+    file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
+    applyRights(fd, folder, target, rewriting ? &old : nullptr);
+    if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(fd) != 0)
+        throw SettingsFileError(writeError(path, file.errorString()));
+    file.close();
+    if (::renameat(folder.fd(), temporaryName.constData(), folder.fd(), targetName.constData()) != 0)
+        throw SettingsFileError(writeError(path, qt_error_string(errno)));
+    removeTemporary.dismiss();
 }
 
 QStringList ConnectionSettings::readLines(const QString &path)
@@ -168,14 +183,32 @@ QStringList ConnectionSettings::readLines(const QString &path)
     const QString noRight = DireitosArquivo::semLeitura(path);
     if (!noRight.isEmpty())
         throw SettingsFileError(noRight);
-    QFile file(path);
-    if (!QFileInfo::exists(path))
-        throw SettingsFileError(
+    const auto missing = [&path] {
+        return SettingsFileError(
             QStringLiteral("O arquivo %1 não existe.").arg(QDir::toNativeSeparators(path)),
             SettingsFileError::Cause::Missing);
-    if (!file.open(QIODevice::ReadOnly))
-        throw SettingsFileError(QStringLiteral("Não foi possível ler o arquivo %1: %2")
-                                    .arg(QDir::toNativeSeparators(path), file.errorString()));
+    };
+    const auto unreadable = [&path](const QString &reason) {
+        return QStringLiteral("Não foi possível ler o arquivo %1: %2")
+            .arg(QDir::toNativeSeparators(path), reason);
+    };
+    // Read where it is written: a link in the shared folder is refused.
+    const PastaAberta folder = PastaAberta::doArquivo(path);
+    if (folder.recusouLink())
+        throw SettingsFileError(folder.motivo());
+    // Never held up by a pipe put in its place.
+    const int fd = folder.aberta() ? folder.abre(folder.nome(), O_RDONLY | O_NONBLOCK) : -1;
+    const int error = folder.aberta() ? errno : folder.erro();
+    if (fd < 0 && (error == ENOENT || error == ENOTDIR))
+        throw missing();
+    if (fd < 0)
+        throw SettingsFileError(error == ELOOP ? folder.linkRecusado(folder.nome())
+                                               : unreadable(qt_error_string(error)));
+    QFile file;
+    file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        throw SettingsFileError(unreadable(qt_error_string(S_ISDIR(info.st_mode) ? EISDIR : EINVAL)));
     QByteArray bytes = file.readAll();
 
     QString text;

@@ -1,17 +1,16 @@
 #include "direitosarquivo.h"
 
+#include "pastaaberta.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
-#include <endian.h>
+#include <fcntl.h>
 #include <grp.h>
-#include <linux/posix_acl.h>
-#include <linux/posix_acl_xattr.h>
 #include <pwd.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -43,26 +42,6 @@ bool pertenceAoGrupo(gid_t gid)
             return true;
     }
     return false;
-}
-
-// An ACL as the kernel takes it (system.posix_acl_*): owner, owning group and others as
-// in mode, and group gid with the owning group's rights.
-QByteArray aclDoGrupo(mode_t mode, gid_t gid)
-{
-    const auto entrada = [](int tipo, mode_t direitos, uint32_t id) {
-        posix_acl_xattr_entry e{};
-        e.e_tag = htole16(uint16_t(tipo));
-        e.e_perm = htole16(uint16_t(direitos & 7));
-        e.e_id = htole32(id);
-        return QByteArray(reinterpret_cast<const char *>(&e), sizeof e);
-    };
-    posix_acl_xattr_header cabecalho{};
-    cabecalho.a_version = htole32(POSIX_ACL_XATTR_VERSION);
-    const uint32_t nenhum = uint32_t(ACL_UNDEFINED_ID);
-    return QByteArray(reinterpret_cast<const char *>(&cabecalho), sizeof cabecalho)
-        + entrada(ACL_USER_OBJ, mode >> 6, nenhum) + entrada(ACL_GROUP_OBJ, mode >> 3, nenhum)
-        + entrada(ACL_GROUP, mode >> 3, gid) + entrada(ACL_MASK, mode >> 3, nenhum)
-        + entrada(ACL_OTHER, mode, nenhum);
 }
 
 } // namespace
@@ -131,36 +110,31 @@ QString semEscrita(const QString &path)
 
 bool criaPastaDoGrupo(const QString &path, QString *motivo)
 {
-    const QByteArray nome = QFile::encodeName(path);
-    // The mode is set after the folder is made: the user's umask would take rights away.
-    if (path.isEmpty() || ::mkdir(nome.constData(), 0770) != 0
-        || ::chmod(nome.constData(), 02770) != 0) {
+    const auto falhou = [motivo](const QString &porque) {
         if (motivo)
-            *motivo = qt_error_string(path.isEmpty() ? ENOENT : errno);
+            *motivo = porque;
         return false;
-    }
-    return true;
-}
-
-void compartilhaComOGrupo(const QString &pasta)
-{
-    const QByteArray nome = QFile::encodeName(pasta);
-    struct stat info {};
-    if (::stat(nome.constData(), &info) != 0)
-        return;
-    const QByteArray padrao = aclDoGrupo(0770, info.st_gid);
-    ::setxattr(nome.constData(), "system.posix_acl_default", padrao.constData(),
-               size_t(padrao.size()), 0);
-    const QFileInfoList arquivos = QDir(pasta).entryInfoList(QDir::Files | QDir::Hidden);
-    for (const QFileInfo &arquivo : arquivos) {
-        const QByteArray caminho = QFile::encodeName(arquivo.filePath());
-        struct stat atual {};
-        if (::lstat(caminho.constData(), &atual) != 0 || !S_ISREG(atual.st_mode))
-            continue;
-        const QByteArray acl = aclDoGrupo((atual.st_mode & 0707) | 0060, info.st_gid);
-        ::setxattr(caminho.constData(), "system.posix_acl_access", acl.constData(),
-                   size_t(acl.size()), 0);
-    }
+    };
+    if (path.isEmpty())
+        return falhou(qt_error_string(ENOENT));
+    // Made in its parent held open, and its mode set on the folder made, never by its name: in
+    // the shared folder a member could put a link there meanwhile.
+    const PastaAberta pai(QFileInfo(QDir::cleanPath(path)).path());
+    if (!pai.aberta())
+        return falhou(pai.motivo());
+    const QString nome = QFileInfo(QDir::cleanPath(path)).fileName();
+    const QByteArray nomeLocal = QFile::encodeName(nome);
+    if (::mkdirat(pai.fd(), nomeLocal.constData(), 0700) != 0)
+        return falhou(qt_error_string(errno));
+    const int pasta = pai.abre(nome, O_RDONLY | O_DIRECTORY);
+    if (pasta < 0)
+        return falhou(errno == ELOOP || errno == ENOTDIR ? pai.linkRecusado(nome)
+                                                          : qt_error_string(errno));
+    // The mode is set after the folder is made: the user's umask would take rights away.
+    const bool feito = ::fchmod(pasta, 02770) == 0;
+    const int erro = errno;
+    ::close(pasta);
+    return feito || falhou(qt_error_string(erro));
 }
 
 } // namespace DireitosArquivo

@@ -21,16 +21,9 @@ QString semEscrita(const QString &path);
 
 // Makes one folder (its parent must exist) for the office's files: mode 2770, readable and
 // writable by its owner and its group only, set-group-ID so that what is made in it keeps
-// the folder's group (in a folder that hands its group down, that group). On failure,
-// false and the system's reason in *motivo.
+// the folder's group (in a folder that hands its group down, that group). Every folder the
+// programs make for the office is made here. On failure, false and the reason in *motivo
+// (the system's, or the sentence that names a link on the way that is not followed).
 bool criaPastaDoGrupo(const QString &path, QString *motivo = nullptr);
-
-// Gives the folder's group read and write on the files in it, those there now and those to
-// come, whoever makes them: an ACL entry on each file and a default one on the folder. The
-// embedded engine run by root hands the files it makes in its lock folder to user and group
-// firebird (mode 0660); without the entry, the office's group could open them no more. Only
-// the owner of a file or folder (or root) may set its entries: what others try changes
-// nothing.
-void compartilhaComOGrupo(const QString &pasta);
 
 } // namespace DireitosArquivo

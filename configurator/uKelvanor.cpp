@@ -25,9 +25,7 @@
 #include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QUrl>
-#include <system_error>
 #include <tuple>
-#include <filesystem>
 
 double TfrmKelvanor::s_pauseFactor = 1.0;
 
@@ -395,12 +393,10 @@ bool TfrmKelvanor::VerificaDiretorio()
         return true;
     if (!Confirma(QStringLiteral("Diretório inexistente! Deseja criá-lo?"), 1))
         return false;
-    // One level only: its parent must exist.
-    std::error_code erro;
-    if (!std::filesystem::create_directory(std::filesystem::path(diretorio.toStdU16String()),
-                                           erro)) {
-        const QString motivo = erro ? QString::fromLocal8Bit(erro.message())
-                                    : QStringLiteral("já existe um arquivo com esse nome");
+    // One level only: its parent must exist. The office's, as every folder the programs make:
+    // the databases another member creates or restores there go in it too.
+    QString motivo;
+    if (!DireitosArquivo::criaPastaDoGrupo(diretorio, &motivo)) {
         Mensagem(QStringLiteral("Não foi possível criar o diretório %1: %2").arg(diretorio, motivo),
                  1);
         return false;

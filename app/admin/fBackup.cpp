@@ -15,12 +15,26 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QSysInfo>
+
+#include <cerrno>
 
 TF_Backup *F_Backup = nullptr;
 
 namespace {
 
 enum class Servico { Backup, Restauracao };
+
+// A server on this computer sees its folders as this program does.
+bool NesteComputador(const QString &host)
+{
+    for (const QString &nome : {QStringLiteral("localhost"), QStringLiteral("127.0.0.1"),
+                                QStringLiteral("::1"), QSysInfo::machineHostName()}) {
+        if (host.compare(nome, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
 
 // What went wrong and what to do, in the user's words, with the engine's text below it.
 // local is where the backup goes (its folder) or the backup file restored.
@@ -59,9 +73,16 @@ QString ExplicaFalha(Servico servico, const FirebirdTarget &alvo, const QString 
             texto = QStringLiteral("O arquivo de backup %1 não pôde ser aberto. Verifique se ele "
                                    "existe%2 e se pode ser lido.")
                         .arg(nativo, noServidor);
+        else if (!QFileInfo(local).isDir())
+            texto = ArquivoBackup::semArquivo(local, ENOENT);
         else if (alvo.isEmbedded())
-            texto = QStringLiteral("Não foi possível criar o arquivo de backup no diretório %1. "
-                                   "Verifique se você tem permissão para gravar nesse diretório.")
+            texto = ArquivoBackup::semArquivo(local, EACCES);
+        else if (NesteComputador(alvo.host))
+            texto = QStringLiteral("O servidor Firebird grava o backup com o seu próprio usuário "
+                                   "(em geral, firebird), e esse usuário não tem permissão para "
+                                   "gravar no diretório %1. Dê a ele essa permissão ou escolha um "
+                                   "diretório em que ele possa gravar, como "
+                                   "/var/lib/firebird/3.0/backup.")
                         .arg(nativo);
         else
             texto = QStringLiteral("O servidor Firebird não conseguiu criar o arquivo de backup "
@@ -69,6 +90,18 @@ QString ExplicaFalha(Servico servico, const FirebirdTarget &alvo, const QString 
                                    "computador do servidor e se o usuário com que o servidor "
                                    "Firebird funciona tem permissão para gravar nele.")
                         .arg(nativo);
+        break;
+    case Cause::DiskFull:
+        texto = backup ? QStringLiteral("Não há espaço livre no disco para gravar o backup no "
+                                        "diretório %1%2, e nenhum arquivo de backup foi gravado. "
+                                        "Libere espaço nesse disco ou escolha outro diretório, e "
+                                        "execute o backup novamente.")
+                             .arg(nativo, noServidor)
+                       : QStringLiteral("Não há espaço livre no disco para a base de dados %1%2: "
+                                        "a restauração foi interrompida e a base de dados pode ter "
+                                        "ficado incompleta, não a use. Libere espaço nesse disco e "
+                                        "restaure o backup em uma base de dados nova.")
+                             .arg(QDir::toNativeSeparators(alvo.database), noServidor);
         break;
     case Cause::NoDatabase:
         texto = (backup ? QStringLiteral("A base de dados %1 não pôde ser aberta. Verifique o "

@@ -27,18 +27,17 @@ QString describe(Firebird::IStatus *status)
     return QString::fromUtf8(buffer, qMin<unsigned>(length, sizeof buffer)).trimmed();
 }
 
-QList<std::pair<intptr_t, QString>> errorCodes(Firebird::IStatus *status)
+FirebirdFailure::Codes errorCodes(Firebird::IStatus *status)
 {
     return FirebirdFailure::codes(status->getErrors());
 }
 
-bool noAnswer(const QList<std::pair<intptr_t, QString>> &codes, const FirebirdTarget &target,
-              qint64 elapsedMs)
+bool noAnswer(const FirebirdFailure::Codes &codes, const FirebirdTarget &target, qint64 elapsedMs)
 {
     if (target.isEmbedded() || elapsedMs < FirebirdTarget::connectTimeout() * 1000 - 500)
         return false;
-    for (const auto &[code, argument] : codes) {
-        if (code == isc_connect_reject || code == isc_network_error)
+    for (const FirebirdFailure::Code &failure : codes) {
+        if (failure.code == isc_connect_reject || failure.code == isc_network_error)
             return true;
     }
     return false;

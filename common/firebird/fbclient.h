@@ -3,6 +3,7 @@
 // Internal to the wrapper: the client library's entry point and the helpers every call of
 // its object API needs.
 
+#include "firebirdfailure.h"
 #include "firebirdtarget.h"
 
 #include <firebird/Interface.h>
@@ -29,12 +30,11 @@ public:
 QString describe(Firebird::IStatus *status);
 
 // The error codes of a failed status, each with the first text argument that follows it.
-QList<std::pair<intptr_t, QString>> errorCodes(Firebird::IStatus *status);
+FirebirdFailure::Codes errorCodes(Firebird::IStatus *status);
 
 // Whether a failure to reach target's server (elapsedMs after the first try) came from the
 // wait for its answer running out: a server that took the connection and never answered.
-bool noAnswer(const QList<std::pair<intptr_t, QString>> &codes, const FirebirdTarget &target,
-              qint64 elapsedMs);
+bool noAnswer(const FirebirdFailure::Codes &codes, const FirebirdTarget &target, qint64 elapsedMs);
 
 // Runs body and turns a failure of the client into a FirebirdError carrying its message.
 [[noreturn]] void throwError(Firebird::IStatus *status);

@@ -22,6 +22,7 @@ public:
         Exists,       // a restore onto a database that is already there
         NotBackup,    // the file is no backup, or only part of one
         Interrupted,  // cut short: the database shut down, or the writing failed
+        DiskFull,     // no free space left on the disk the engine wrote to
     };
 
     explicit FirebirdError(const QString &message, Cause cause = Cause::Other)

@@ -4,6 +4,7 @@
 
 #include <QSqlError>
 #include <algorithm>
+#include <cerrno>
 #include <initializer_list>
 
 namespace {
@@ -21,6 +22,7 @@ struct Kind
 const Kind kinds[] = {
     {Cause::Unreachable, {isc_network_error, isc_connect_reject}},
     {Cause::Refused, {isc_login}},
+    {Cause::DiskFull, {isc_gbak_disk_space_ex}},
     {Cause::Exists, {isc_gbak_db_exists}},
     {Cause::BackupFile, {isc_gbak_open_bkup_error}},
     {Cause::Interrupted, {isc_att_shutdown, isc_shutdown, isc_gbak_write_error, isc_io_write_err}},
@@ -58,8 +60,13 @@ FirebirdFailure::Codes FirebirdFailure::codes(const intptr_t *status)
             p += 2;
             break;
         case isc_arg_string:
-            if (!found.isEmpty() && found.last().second.isNull())
-                found.last().second = QString::fromUtf8(reinterpret_cast<const char *>(p[1]));
+            if (!found.isEmpty() && found.last().argument.isNull())
+                found.last().argument = QString::fromUtf8(reinterpret_cast<const char *>(p[1]));
+            p += 2;
+            break;
+        case isc_arg_unix:
+            if (!found.isEmpty())
+                found.last().systemError = int(p[1]);
             p += 2;
             break;
         case isc_arg_cstring:
@@ -76,8 +83,11 @@ FirebirdFailure::Codes FirebirdFailure::codes(const intptr_t *status)
 FirebirdError::Cause FirebirdFailure::cause(const Codes &codes)
 {
     for (const Kind &kind : kinds) {
-        for (const auto &[code, argument] : codes) {
+        for (const auto &[code, argument, systemError] : codes) {
             if (std::find(kind.codes.begin(), kind.codes.end(), code) != kind.codes.end())
+                return kind.cause;
+            // A write the system refused for want of space (a restore, a new database).
+            if (kind.cause == Cause::DiskFull && (systemError == ENOSPC || systemError == EDQUOT))
                 return kind.cause;
             // A file too short to hold a database header fails its first read.
             if (kind.cause == Cause::NotDatabase && code == isc_io_error && argument == QLatin1String("read"))

@@ -5,7 +5,6 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
-#include <utility>
 
 class QSqlError;
 
@@ -16,8 +15,15 @@ class QSqlError;
 class FirebirdFailure
 {
 public:
-    // The engine's codes of a status vector, each with the first text argument after it.
-    using Codes = QList<std::pair<intptr_t, QString>>;
+    // One of the engine's codes of a status vector, with the first text argument after it and
+    // the system's error number reported with it (0 when none).
+    struct Code
+    {
+        intptr_t code;
+        QString argument;
+        int systemError = 0;
+    };
+    using Codes = QList<Code>;
     static Codes codes(const intptr_t *statusVector);
 
     static FirebirdError::Cause cause(const Codes &codes);

@@ -156,6 +156,47 @@ TEST_F(ConnectionSettingsFile, InTheSharedFolderTheFileIsTheGroupsAndKeepsModeAn
               QStringList{QStringLiteral("Kelvanor.ini")});  // no temporary file left
 }
 
+// In a folder others may write (the office's shared folder), a link where the file is
+// expected is never followed, whoever runs the program: the file it names is neither written
+// nor read, and the message names the link. The link beside the executables, in a folder no
+// one else may change, still leads there.
+TEST_F(ConnectionSettingsFile, ALinkPlantedInTheSharedFolderIsRefusedAndNamed)
+{
+    const QString shared = dir.filePath(QStringLiteral("compartilhada"));
+    ASSERT_TRUE(QDir().mkdir(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 02770), 0);
+    const QString planted = shared + QStringLiteral("/Kelvanor.ini");
+    const QString target = dir.filePath(QStringLiteral("alheio"));
+    writeBytes(target, "intocado\n");
+    const unsigned targetMode = mode(target);
+    ASSERT_TRUE(QFile::link(target, planted));
+    const QString beside = dir.filePath(QStringLiteral("programa/Kelvanor.ini"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(beside).path()));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../compartilhada/Kelvanor.ini"), beside));
+
+    const QString refused = QStringLiteral("O link simbólico %1 está numa pasta que outros "
+                                           "usuários podem alterar").arg(planted);
+    for (const QString &path : {beside, planted}) {
+        SCOPED_TRACE(path.toStdString());
+        try {
+            sample().write(path);
+            ADD_FAILURE() << "written through the link";
+        } catch (const SettingsFileError &e) {
+            EXPECT_TRUE(e.message().startsWith(refused)) << e.what();
+        }
+        try {
+            ConnectionSettings::readLines(path);
+            ADD_FAILURE() << "read through the link";
+        } catch (const SettingsFileError &e) {
+            EXPECT_TRUE(e.message().startsWith(refused)) << e.what();
+        }
+    }
+    EXPECT_EQ(readBytes(target), "intocado\n");
+    EXPECT_EQ(mode(target), targetMode);
+    EXPECT_EQ(QDir(shared).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Kelvanor.ini")});  // no temporary file left
+}
+
 TEST_F(ConnectionSettingsFile, ACharacterOutsideWindows1252IsRefusedAndTheOldFileStays)
 {
     sample().write(path);

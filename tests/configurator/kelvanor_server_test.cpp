@@ -8,7 +8,9 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <optional>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using Box = ScriptedDialogs::Box;
 
@@ -145,16 +147,21 @@ TEST_F(KelvanorServerTest, GerarQueOServidorRecusaDeixaAJanelaUtilizavel)
 
 TEST_F(KelvanorServerTest, GerarCriaODiretorioQueFalta)
 {
+    const passwd *firebird = ::getpwnam("firebird");
+    if (::geteuid() != 0 || !firebird)
+        GTEST_SKIP() << "giving the server's folder to group firebird takes root";
     abreSemIni();
     preencheServidor("DB.FDB");
     const QString novo = server.directory() + "/novo";
     edit("EditPATH")->setText(novo);
 
-    // The server's user must be able to write in the folder made here.
-    const mode_t antes = ::umask(0);
+    // The folder made here is the group's (2770) of the folder above, when that one hands
+    // its group down: the server's user writes in it through its group.
+    const QByteArray servidor = QFile::encodeName(server.directory());
+    ASSERT_EQ(::chown(servidor.constData(), firebird->pw_uid, firebird->pw_gid), 0);
+    ASSERT_EQ(::chmod(servidor.constData(), 02770), 0);
     dialogos().answerQuestion(true);
     clica("ButCriar");
-    ::umask(antes);
 
     EXPECT_EQ(dialogos().takeTexts(), QStringList({"Diretório inexistente! Deseja criá-lo?"}));
     EXPECT_EQ(status.last(), "Base de dados criada com sucesso!");

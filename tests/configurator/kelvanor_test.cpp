@@ -589,6 +589,23 @@ TEST_F(KelvanorTest, GerarComDiretorioInexistente)
     EXPECT_TRUE(status.isEmpty());
 }
 
+// The folder made for the database is the office's, as every folder the programs make: its
+// group's to write (so another member creates and restores databases there too), set-group-ID
+// so that what is made in it keeps the group.
+TEST_F(KelvanorTest, GerarCriaODiretorioDoGrupo)
+{
+    abreSemIni();
+    const QString novo = programa.path() + "/novo";
+    preenche(novo, "DB.FDB", " ", "3050", "SYSDBA", "x");
+    dialogos().answerQuestion(true);
+    clica("ButCriar");
+    EXPECT_EQ(dialogos().takeTexts(), QStringList({"Diretório inexistente! Deseja criá-lo?"}));
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(novo).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 02770u);
+    EXPECT_EQ(status.last(), "Base de dados criada com sucesso!");
+}
+
 TEST_F(KelvanorTest, GerarSemPoderGravarOIniNaoTocaNaBase)
 {
     escreveArquivo(programa.path() + "/DB.FDB", "base existente");

@@ -191,6 +191,57 @@ TEST_F(JanelaBackupTest, BackupMortoNoMeioNaoDeixaArquivoDeBackup)
     EXPECT_EQ(QDir(copias).entryList(QDir::Files), QStringList{QFileInfo(depois).fileName()});
 }
 
+// The backup folder of an office is one every member may write. A link planted under the
+// name the backup is written to is refused and named; one put there while the engine writes
+// takes neither the backup nor its name nor its rights: the file it names stays as it was,
+// and no file is left under a backup's name.
+TEST_F(JanelaBackupTest, LinkNoLugarDoArquivoTemporarioNuncaESeguido)
+{
+    const QString copias = pasta.filePath("copias");
+    ASSERT_TRUE(QDir().mkpath(copias));
+    ASSERT_EQ(::chmod(QFile::encodeName(copias).constData(), 02770), 0);
+    const QString alvo = pasta.filePath("alheio");
+    QFile alheio(alvo);
+    ASSERT_TRUE(alheio.open(QIODevice::WriteOnly));
+    alheio.write("intocado\n");
+    alheio.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(alvo).constData(), 0600), 0);
+    const QString final = TF_Backup::NomeDoBackup(copias, QDateTime::currentDateTime());
+    const QString temporario = ArquivoBackup::temporario(final);
+    const FirebirdTarget base = FirebirdTarget::fromSettings(banco.settings());
+
+    ASSERT_TRUE(QFile::link(alvo, temporario));
+    try {
+        ArquivoBackup::grava(base, final, {});
+        ADD_FAILURE() << "backed up through the link";
+    } catch (const Erro &erro) {
+        EXPECT_TRUE(erro.message().startsWith("O link simbólico " + temporario + " está numa pasta"))
+            << erro.what();
+    }
+    ASSERT_TRUE(QFile::remove(temporario));
+
+    int linhas = 0;
+    try {
+        ArquivoBackup::grava(base, final, [&](const QString &) {
+            if (++linhas == 1) {
+                ASSERT_TRUE(QFile::remove(temporario) && QFile::link(alvo, temporario));
+            }
+        });
+        ADD_FAILURE() << "the backup took the name of what was put in its place";
+    } catch (const Erro &erro) {
+        EXPECT_TRUE(erro.message().startsWith("O arquivo temporário " + temporario
+                                              + " do backup foi apagado ou substituído"))
+            << erro.what();
+    }
+    QFile depois(alvo);
+    ASSERT_TRUE(depois.open(QIODevice::ReadOnly));
+    EXPECT_EQ(depois.readAll(), "intocado\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(alvo).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(QDir(copias).entryList({"*.bck"}, QDir::Files | QDir::System), QStringList());
+}
+
 // Without a UTF-8 locale (LANG unset, as in a new user's login shell) a backup folder with
 // accents works as well.
 TEST_F(JanelaBackupTest, PastaComAcentosSemLocaleUtf8)

@@ -50,10 +50,12 @@ TEST_P(BackupNoServidor, PastaQueOServidorNaoGravaExplicada)
     executa("BtnBck");
     const auto caixas = ProgramTest::caixas();
     ASSERT_EQ(caixas.size(), 1);
+    // The server is this computer's: the folder is there, its user may not write in it.
     const QString esperado = QStringLiteral(
-        "O servidor Firebird não conseguiu criar o arquivo de backup no diretório %1. Verifique se "
-        "esse diretório existe no computador do servidor e se o usuário com que o servidor "
-        "Firebird funciona tem permissão para gravar nele.\n\nDetalhe: cannot open backup file %1/")
+        "O servidor Firebird grava o backup com o seu próprio usuário (em geral, firebird), e esse "
+        "usuário não tem permissão para gravar no diretório %1. Dê a ele essa permissão ou escolha "
+        "um diretório em que ele possa gravar, como /var/lib/firebird/3.0/backup.\n\nDetalhe: "
+        "cannot open backup file %1/")
                                  .arg(fechada);
     EXPECT_TRUE(caixas[0].text.startsWith(esperado)) << caixas[0].text.toStdString();
     // The engine may have told a step of its own before it failed: the failure follows.

@@ -13,6 +13,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -235,4 +239,35 @@ TEST_P(BackupTest, BackupInterrompidoNoMeioDitoComoTalSemDeixarArquivo)
     }
     gfix({"-online"});
     EXPECT_EQ(QDir(m_pastaBackup).entryList({"BackupBasedeDados*"}), QStringList());
+}
+
+// A backup that fills the disk says so in the user's words, and leaves no file behind: here a
+// small memory disk, full before the backup starts (mounting it takes root).
+TEST_P(BackupTest, DiscoCheioDitoComoTalSemDeixarArquivo)
+{
+    const QString cheia = caminho(QStringLiteral("cheia"));
+    ASSERT_TRUE(QDir().mkpath(cheia));
+    const QByteArray ponto = QFile::encodeName(cheia);
+    if (::mount("tmpfs", ponto.constData(), "tmpfs", 0, "size=64k,mode=0777") != 0)
+        GTEST_SKIP() << "a small disk of its own takes mounting a tmpfs: " << std::strerror(errno);
+    const auto desmonta = qScopeGuard([&ponto] { ::umount2(ponto.constData(), MNT_DETACH); });
+    QFile enche(cheia + QStringLiteral("/enche"));
+    ASSERT_TRUE(enche.open(QIODevice::WriteOnly));
+    while (enche.write(QByteArray(4096, 'x')) == 4096 && enche.flush()) {
+    }
+    enche.close();
+
+    entraGerente();
+    abreBackup();
+    campo("EdtLocal")->setText(cheia);
+    executa("BtnBck");
+    const auto caixas = ProgramTest::caixas();
+    ASSERT_EQ(caixas.size(), 1);
+    const QString esperado = QStringLiteral(
+        "Não há espaço livre no disco para gravar o backup no diretório %1%2, e nenhum arquivo de "
+        "backup foi gravado. Libere espaço nesse disco ou escolha outro diretório, e execute o "
+        "backup novamente.\n\nDetalhe: free disk space exhausted")
+                                 .arg(cheia, m_server ? " no computador do servidor" : "");
+    EXPECT_TRUE(caixas[0].text.startsWith(esperado)) << caixas[0].text.toStdString();
+    EXPECT_EQ(QDir(cheia).entryList(QDir::Files), QStringList{QStringLiteral("enche")});
 }

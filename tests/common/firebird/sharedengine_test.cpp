@@ -9,6 +9,7 @@
 #include "testdatabase.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <pwd.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -159,7 +161,8 @@ TEST(MotorCompartilhado, DoisProcessosNaMesmaBaseEmbutida)
 }
 
 // The settings routine of every program: variables already set are kept; otherwise the lock
-// folder and the engine's settings folder lie beside the executables.
+// folder and the engine's settings folder lie beside the executables, the latter this user's
+// own: no one else may change what the engine loads from it.
 TEST(AmbienteFirebird, PastasDoMotorCompartilhado)
 {
     const QByteArray firebird = qgetenv("FIREBIRD");
@@ -193,21 +196,22 @@ namespace {
 mode_t modo(const QString &caminho)
 {
     struct stat info {};
-    return ::stat(QFile::encodeName(caminho).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+    return ::lstat(QFile::encodeName(caminho).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
-gid_t grupo(const QString &caminho)
+QByteArray conteudo(const QString &caminho)
 {
-    struct stat info {};
-    return ::stat(QFile::encodeName(caminho).constData(), &info) == 0 ? info.st_gid : gid_t(-1);
+    QFile arquivo(caminho);
+    return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
 }
 
-// isql on database with the engine folders in the environment, as root or, given its
-// setpriv options, as another user; the exit code and the error output.
-std::pair<int, QString> consulta(const QString &database, const QStringList &usuario = {})
+// isql on database with the environment given (FIREBIRD, FIREBIRD_LOCK), as root or, given
+// its setpriv options, as another user; the exit code and the error output.
+std::pair<int, QString> consulta(const QString &database, const QProcessEnvironment &ambiente,
+                                 const QStringList &usuario = {})
 {
     QProcess isql;
-    isql.setProcessChannelMode(QProcess::SeparateChannels);
+    isql.setProcessEnvironment(ambiente);
     const QStringList comando = {"isql-fb", "-q", "-user", "SYSDBA", database};
     if (usuario.isEmpty())
         isql.start(comando.first(), comando.mid(1));
@@ -222,12 +226,9 @@ std::pair<int, QString> consulta(const QString &database, const QStringList &usu
     return {isql.exitCode(), QString::fromUtf8(isql.readAllStandardError())};
 }
 
-} // namespace
-
-// Installed, the programs' folder links the engine's folders into the office's shared folder
-// (set-group-ID, of the office's group): whoever starts first, what the programs and the
-// engine make there stays the group's.
-TEST(AmbienteFirebird, PastasCompartilhadasFicamDoGrupoSejaQuemForOPrimeiro)
+// The environment PreparaAmbienteFirebird sets for programDirectory, the process's own left as
+// it was.
+QProcessEnvironment AmbienteDe(const QString &programDirectory)
 {
     const QByteArray firebird = qgetenv("FIREBIRD");
     const QByteArray travas = qgetenv("FIREBIRD_LOCK");
@@ -235,40 +236,143 @@ TEST(AmbienteFirebird, PastasCompartilhadasFicamDoGrupoSejaQuemForOPrimeiro)
         qputenv("FIREBIRD", firebird);
         qputenv("FIREBIRD_LOCK", travas);
     });
-    QTemporaryDir compartilhada;
-    const QByteArray nome = QFile::encodeName(compartilhada.path());
-    // A group the test's user is in (root: any), as the office's.
-    const gid_t escritorio = ::geteuid() == 0 ? 4242 : ::getegid();
-    ASSERT_EQ(::chown(nome.constData(), uid_t(-1), escritorio), 0);
-    ASSERT_EQ(::chmod(nome.constData(), 02770), 0);
     qunsetenv("FIREBIRD");
     qunsetenv("FIREBIRD_LOCK");
-    PreparaAmbienteFirebird(compartilhada.path());
+    PreparaAmbienteFirebird(programDirectory);
+    return QProcessEnvironment::systemEnvironment();
+}
 
-    // Folders the group may write, handing their group down; files the group may rewrite.
-    const QString intl = compartilhada.path() + "/firebird/intl";
-    for (const QString &pasta : {compartilhada.path() + "/fblock",
-                                 compartilhada.path() + "/firebird", intl}) {
-        EXPECT_EQ(modo(pasta), 02770u) << pasta.toStdString();
-        EXPECT_EQ(grupo(pasta), escritorio) << pasta.toStdString();
-    }
-    const QStringList copias = QDir(intl).entryList(QDir::Files);
-    ASSERT_FALSE(copias.isEmpty());
-    for (const QString &arquivo : copias + QStringList{"../firebird.conf"})
-        EXPECT_EQ(modo(intl + "/" + arquivo), 0660u) << arquivo.toStdString();
+} // namespace
 
-    // The engine run by root makes its lock files user and group firebird's: a member of
-    // the office opens the database after it all the same.
+// A copy of the engine's folder that someone else could change (an earlier version made it
+// the group's) is put right: the character sets copied again whatever their size and date,
+// the links leading to the installed engine, nothing writable but by its owner.
+TEST(AmbienteFirebird, PastaDoMotorAlteradaEhRefeita)
+{
+    QTemporaryDir programa;
+    const QString motor = programa.path() + "/firebird";
+    AmbienteDe(programa.path());
+    const QString copia = motor + "/intl/libfbintl.so";
+    const QByteArray original = conteudo(copia);
+    ASSERT_FALSE(original.isEmpty());
+    const QString plugins = QFileInfo(motor + "/plugins").symLinkTarget();
+    ASSERT_FALSE(plugins.isEmpty());
+
+    // As another member of the group could leave it: a library of the same size, newer, and
+    // the plugins elsewhere.
+    QFile falsa(copia);
+    ASSERT_TRUE(falsa.open(QIODevice::WriteOnly));
+    falsa.write(QByteArray(original.size(), 'x'));
+    falsa.setFileTime(QDateTime::currentDateTime().addDays(1), QFileDevice::FileModificationTime);
+    falsa.close();
+    ASSERT_TRUE(QFile::remove(motor + "/plugins"));
+    ASSERT_TRUE(QFile::link(programa.path(), motor + "/plugins"));
+    for (const auto &[caminho, direitos] : {std::pair{motor, 02770}, {motor + "/intl", 02770},
+                                            {copia, 0660}})
+        ASSERT_EQ(::chmod(QFile::encodeName(caminho).constData(), direitos), 0);
+
+    EXPECT_EQ(AmbienteDe(programa.path()).value("FIREBIRD"), motor);
+    EXPECT_EQ(conteudo(copia), original);
+    EXPECT_EQ(QFileInfo(motor + "/plugins").symLinkTarget(), plugins);
+    EXPECT_EQ(modo(motor), 0755u);
+    EXPECT_EQ(modo(motor + "/intl"), 0755u);
+    EXPECT_EQ(modo(copia), 0644u);
+    EXPECT_EQ(modo(motor + "/firebird.conf"), 0644u);
+}
+
+// A settings folder someone else may change is not used: the engine keeps its own settings.
+TEST(AmbienteFirebird, PastaDoMotorQueOutrosAlteramNaoEhUsada)
+{
+    QTemporaryDir programa;
+    AmbienteDe(programa.path());
+    const QByteArray pasta = QFile::encodeName(programa.path());
+    const QString motor = programa.path() + "/firebird";
+    ASSERT_EQ(::chmod(pasta.constData(), 0777), 0);
+    EXPECT_NE(AmbienteDe(programa.path()).value("FIREBIRD"), motor);
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a folder of another user takes root";
+    ASSERT_EQ(::chmod(pasta.constData(), 0755), 0);
+    const passwd *ninguem = ::getpwnam("nobody");
+    ASSERT_NE(ninguem, nullptr);
+    ASSERT_EQ(::chown(QFile::encodeName(motor).constData(), ninguem->pw_uid, uid_t(-1)), 0);
+    EXPECT_NE(AmbienteDe(programa.path()).value("FIREBIRD"), motor);
+}
+
+// Installed, the lock folder beside the executables is the office's, which every member may
+// write. The engine run by root follows a link planted among its lock files and hands what
+// it names to user firebird: root's programs keep their engine in a folder of root's own and
+// hold the database for themselves meanwhile, so a member's engine, with its other lock
+// folder, cannot open it at the same time; it opens it once root's has closed it.
+TEST(AmbienteFirebird, RootNaoUsaAPastaDeTravasQueOsMembrosAlteram)
+{
     if (::geteuid() != 0 || QStandardPaths::findExecutable("setpriv").isEmpty())
-        GTEST_SKIP() << "running as another user takes root and setpriv";
+        GTEST_SKIP() << "running as root and as a member takes root and setpriv";
+    QTemporaryDir compartilhada;
+    const QByteArray nome = QFile::encodeName(compartilhada.path());
+    const gid_t escritorio = 4242;
+    ASSERT_EQ(::chown(nome.constData(), 0, escritorio), 0);
+    ASSERT_EQ(::chmod(nome.constData(), 02770), 0);
+    const QString travas = compartilhada.path() + "/fblock";
+    ASSERT_TRUE(QDir().mkdir(travas));
+    ASSERT_EQ(::chmod(QFile::encodeName(travas).constData(), 02770), 0);
+    // A member's link where the engine opens its first lock file, to a file only root may write.
+    QTemporaryDir deRoot;
+    const QString alvo = deRoot.path() + "/senhas";
+    QFile protegido(alvo);
+    ASSERT_TRUE(protegido.open(QIODevice::WriteOnly));
+    protegido.write("root:segredo\n");
+    protegido.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(alvo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(alvo, travas + "/fb_init"));
+
+    const QProcessEnvironment doRoot = AmbienteDe(compartilhada.path());
+    EXPECT_EQ(doRoot.value("FIREBIRD_LOCK"), "/run/zorv/fblock");
+    EXPECT_EQ(doRoot.value("FIREBIRD"), "/run/zorv/firebird");
+    EXPECT_EQ(modo("/run/zorv"), 0700u);
+    EXPECT_TRUE(conteudo("/run/zorv/firebird/firebird.conf").contains("\nServerMode = Super\n"));
+
     TestDatabase modelo;
     const QString banco = compartilhada.path() + "/ZORV.FDB";
     ASSERT_TRUE(QFile::copy(modelo.path(), banco));
     ASSERT_EQ(::chmod(QFile::encodeName(banco).constData(), 0660), 0);
-    const auto [raiz, erroRaiz] = consulta(banco);
-    ASSERT_EQ(raiz, 0) << erroRaiz.toStdString();
-    const auto [membro, erroMembro] = consulta(
-        banco, {"--reuid=nobody", "--regid=nogroup", QStringLiteral("--groups=%1").arg(escritorio)});
-    EXPECT_EQ(membro, 0) << erroMembro.toStdString();
-    EXPECT_TRUE(erroMembro.isEmpty()) << erroMembro.toStdString();
+    ASSERT_EQ(::chown(QFile::encodeName(banco).constData(), 0, escritorio), 0);
+
+    // Root's engine holds the database: a member's, as the programs set it up, is told so.
+    QProcessEnvironment doMembro = QProcessEnvironment::systemEnvironment();
+    doMembro.insert("FIREBIRD_LOCK", travas);
+    const QStringList membro = {"--reuid=nobody", "--regid=nogroup",
+                                QStringLiteral("--groups=%1").arg(escritorio)};
+    QProcess raiz;
+    raiz.setProcessEnvironment(doRoot);
+    raiz.start("isql-fb", {"-q", "-user", "SYSDBA", banco});
+    ASSERT_TRUE(raiz.waitForStarted());
+    const QString saida = deRoot.path() + "/saida.txt";
+    raiz.write("OUTPUT " + saida.toLocal8Bit() + ";\nSELECT 'aberta' FROM RDB$DATABASE;\nOUTPUT;\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return conteudo(saida).contains("aberta"); }, 30000))
+        << raiz.readAllStandardError().toStdString();
+    // Nothing of root's engine in the shared lock folder, the planted link left as it was.
+    EXPECT_EQ(QDir(travas).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              QStringList({"fb_init"}));
+    EXPECT_EQ(QFileInfo(travas + "/fb_init").symLinkTarget(), alvo);
+    ASSERT_TRUE(QFile::remove(travas + "/fb_init"));  // the member's own engine needs its own
+    const auto [emUso, erroEmUso] = consulta(banco, doMembro, membro);
+    EXPECT_NE(emUso, 0);
+    EXPECT_TRUE(erroEmUso.contains("Database already opened with engine instance, incompatible "
+                                   "with current"))
+        << erroEmUso.toStdString();
+    raiz.closeWriteChannel();
+    ASSERT_TRUE(raiz.waitForFinished(30000));
+    EXPECT_EQ(raiz.exitCode(), 0) << raiz.readAllStandardError().toStdString();
+
+    // The file the link named untouched.
+    EXPECT_EQ(conteudo(alvo), "root:segredo\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(alvo).constData(), &info), 0);
+    EXPECT_EQ(info.st_uid, 0u);
+    EXPECT_EQ(info.st_gid, 0u);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+
+    const auto [membroAbre, erroDoMembro] = consulta(banco, doMembro, membro);
+    EXPECT_EQ(membroAbre, 0) << erroDoMembro.toStdString();
 }
