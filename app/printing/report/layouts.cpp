@@ -381,12 +381,13 @@ Modelo ppReportCOBRANCA(const Escritorio &e, const QList<Record> &cobrancas, con
 
     Banda &s = m.sumario;
     s.altura = 6.35;
-    // The sums of the run, made once when the summary prints.
+    // The sums of the run, made when the summary prints: of the amounts as the lines print
+    // them, to the cent, so that a column adds up to its total.
     auto soma = [rs](const QString &campo) {
-        double total = 0.0;
+        qint64 centavos = 0;
         for (const Record &r : *rs)
-            total += numero(r, campo);
-        return total;
+            centavos += EmCentavos(numero(r, campo));
+        return double(centavos) / 100.0;
     };
     auto totalDe = [soma](const QString &campo, const QString &formato) {
         return Texto([soma, campo, formato](const Momento &) { return FormataValor(soma(campo), formato); });

@@ -8,6 +8,7 @@
 #include "fFunc.h"
 #include "fImprimir.h"
 #include "fTabelas.h"
+#include "formatovalor.h"
 #include "layouts.h"
 #include "montagem.h"
 #include "pdflido.h"
@@ -406,7 +407,6 @@ TEST_F(ImprimirTest, BillingListStatusOtherChargesTotalsAndCount)
     EXPECT_EQ(textosDe(d, "TOT_HONO"), QStringList{"386,76"});
     EXPECT_EQ(textosDe(d, "ppVariableTOT_OUTROS"), QStringList{"40,20"});
     EXPECT_EQ(textosDe(d, "TOT_TOTAL"), QStringList{"426,96"});
-    // The sum of the amounts to pay as stored: 36,663 - 36,66 counts.
     EXPECT_EQ(textosDe(d, "TOT_PAGAR"), QStringList{"90,01"});
     // Header and the first line where the layout puts them.
     const Item escritorioNome = d.itens(QStringLiteral("K_PROPRIET")).first();
@@ -426,6 +426,35 @@ TEST_F(ImprimirTest, BillingListStatusOtherChargesTotalsAndCount)
     EXPECT_EQ(textosDe(marcados, "Listados"), QStringList{"2"});
     EXPECT_EQ(textosDe(marcados, "TOT_TOTAL"), QStringList{"170,00"});
     EXPECT_EQ(textosDe(marcados, "ppVariableTOT_OUTROS"), QStringList{"20,00"});
+}
+
+// Bills readjusted before amounts were kept in cents hold fractions of a cent: each column's
+// total is the sum of its lines as they print.
+TEST_F(ImprimirTest, BillingListTotalsAreTheSumsOfTheAmountsAsPrinted)
+{
+    escritorio();
+    cliente("F01", "FRAÇÕES");
+    cobranca("F01", "Janeiro", "2024", "000001", {{"VR_HONO", 394.625}});
+    cobranca("F01", "Fevereiro", "2024", "000002", {{"VR_HONO", 394.625}, {"VR_XEROXCO", 0.005}});
+    cobranca("F01", marco, "2024", "000003", {{"VR_HONO", 394.625}, {"VR_PAGO", 100.005}});
+    abre();
+    clica(w("RadioGroupORDENACAO0"));
+    const Documento d = F_Imprimir->Paginas(2);
+    const struct { const char *coluna, *total; QStringList linhas; } casos[] = {
+        {"VR_HONO", "TOT_HONO", {"394,63", "394,63", "394,63"}},
+        {"ppVariableVR_OUTR", "ppVariableTOT_OUTROS", {"0,00", "0,01", "0,00"}},
+        {"VR_TOTAL", "TOT_TOTAL", {"394,63", "394,64", "394,63"}},
+        {"VR_PAGAR", "TOT_PAGAR", {"394,63", "394,64", "294,62"}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.coluna);
+        EXPECT_EQ(textosDe(d, c.coluna), c.linhas);
+        double soma = 0.0;
+        for (const QString &linha : c.linhas)
+            soma += LeValor(linha);
+        EXPECT_EQ(textosDe(d, c.total), QStringList{FormataValor(soma, QStringLiteral("#,###,##0.00"))});
+    }
+    EXPECT_EQ(textosDe(d, "TOT_HONO"), QStringList{"1.183,89"});
 }
 
 TEST_F(ImprimirTest, BillingListRepeatsItsHeaderWithThePageNumber)
