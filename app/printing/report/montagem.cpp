@@ -124,6 +124,7 @@ private:
             Item item;
             item.tipo = e.tipo;
             item.nome = e.nome;
+            item.registro = momento.registro;
             item.mm = lugar;
             item.fonte = e.fonte;
             item.alinhamento = e.alinhamento;
@@ -179,6 +180,7 @@ private:
             Item item;
             item.tipo = Elemento::Tipo::Texto;
             item.nome = e.nome;
+            item.registro = momento.registro;
             item.mm = QRectF(lugar.left(), lugar.top() + i * entrelinha, lugar.width(), entrelinha);
             item.fonte = e.fonte;
             item.alinhamento = e.alinhamento;
