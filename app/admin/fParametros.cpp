@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPixmap>
 
 TF_Parametros *F_Parametros = nullptr;
 
@@ -123,16 +122,11 @@ bool TF_Parametros::LeLogotipo(const QString &arquivo, QByteArray *bytes)
                  1);
         return false;
     }
-    *bytes = arquivoLogo.readAll();
-    bool bitmap = !bytes->isEmpty();
     try {
-        ImagemBitmap(*bytes);
+        *bytes = BitmapDoArquivo(arquivoLogo.readAll());
     } catch (const Erro &) {
-        bitmap = false;
-    }
-    if (!bitmap) {
-        Mensagem(QStringLiteral("O arquivo \"%1\" não é uma imagem bitmap (BMP)! Escolha um "
-                                "arquivo de bitmap para o logotipo.")
+        Mensagem(QStringLiteral("O arquivo \"%1\" não é uma imagem BMP, PNG ou JPEG! Escolha um "
+                                "desses arquivos para o logotipo.")
                      .arg(nome),
                  1);
         return false;
@@ -177,7 +171,7 @@ void TF_Parametros::ButLogoClick()
     const QString arquivo = Dialogs::current().openFileName(
         QStringLiteral("Selecionar arquivo imagem"),
         m_arquivoLogotipo.isEmpty() ? QString() : QFileInfo(m_arquivoLogotipo).path(),
-        QStringLiteral("Arquivos Bitmap (*.bmp *.BMP)"));
+        QStringLiteral("Imagens (*.bmp *.png *.jpg *.jpeg *.BMP *.PNG *.JPG *.JPEG)"));
     if (arquivo.isEmpty())
         return;
     QByteArray bytes;
@@ -185,7 +179,7 @@ void TF_Parametros::ButLogoClick()
         return;
     // The row is not touched until the next save.
     m_arquivoLogotipo = arquivo;
-    ui->ImageK_LOGOTIPO->setPixmap(QPixmap::fromImage(ImagemBitmap(bytes)));
+    MostraFiguraInteira(ImagemBitmap(bytes), ui->ImageK_LOGOTIPO);
 }
 
 void TF_Parametros::ButGravarClick()

@@ -26,7 +26,7 @@ struct Item
     double espessura = 0.0;
     QString texto;     // whole; for a memo, one of its lines
     QImage figura;
-    QSizeF figuraMm;   // the picture's own size
+    QSizeF figuraMm;   // the size the picture prints at, centred in mm
     Qr qr;             // a QR code's modules, for the text it holds
 };
 
