@@ -197,9 +197,9 @@ void TF_Parametros::ButGravarClick()
                     return;
                 m_parametros->setFieldValue(logotipo, bytes);
             }
-            // An empty folder is stored as an empty text, not as null.
+            // An empty folder is no folder: null, so that the backup proposes its own.
             const QString pasta = ui->EditK_DIR_BACKUP->text();
-            m_parametros->setFieldValue(dirBackup, pasta.isEmpty() ? QStringLiteral("") : pasta);
+            m_parametros->setFieldValue(dirBackup, pasta.trimmed().isEmpty() ? QVariant() : QVariant(pasta));
             if (!GravaChavePix())
                 return;
             m_parametros->postAndApply();

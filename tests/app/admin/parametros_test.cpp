@@ -85,9 +85,9 @@ TEST_F(ParametrosTest, TabelaVaziaEditarEGravarCriamALinha)
     EXPECT_TRUE(textos().isEmpty());
     EXPECT_FALSE(F_Parametros->isVisible());
     EXPECT_TRUE(menu->isEnabled());
-    EXPECT_EQ(tabela("SELECT K_PROPRIET, K_CIDADE, K_ESTADO, K_MOEDA, K_LOGOTIPO, "
-                     "'[' || K_DIR_BACKUP || ']' FROM PARA_SIS"),
-              QStringList{"ESCRITÓRIO SÃO JOSÉ|CURITIBA|PR|R$|NULL|[]"});
+    // No backup folder typed: none stored, so that the backup proposes its own.
+    EXPECT_EQ(tabela("SELECT K_PROPRIET, K_CIDADE, K_ESTADO, K_MOEDA, K_LOGOTIPO, K_DIR_BACKUP FROM PARA_SIS"),
+              QStringList{"ESCRITÓRIO SÃO JOSÉ|CURITIBA|PR|R$|NULL|NULL"});
     EXPECT_EQ(menu->windowTitle(), "ESCRITÓRIO SÃO JOSÉ");
     EXPECT_EQ(NomeEmpresa, "ESCRITÓRIO SÃO JOSÉ");
 
