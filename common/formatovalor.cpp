@@ -128,7 +128,18 @@ double LeValor(const QString &texto, bool *ok)
 
 qint64 EmCentavos(double valor)
 {
-    return std::llround(valor * 100.0);
+    // Away from half a cent the product decides at once; near it, the decimal text does,
+    // as the screens round it, so that 202.005 (stored as 202.00499999...) is 202,01.
+    const double centavos = std::abs(valor) * 100.0;
+    const double fracao = centavos - std::floor(centavos);
+    const qint64 inteiros = std::abs(fracao - 0.5) > 1e-6 ? std::llround(centavos)
+                                                          : digitosArredondados(valor, 2).toLongLong();
+    return valor < 0 ? -inteiros : inteiros;
+}
+
+double AoCentavo(double valor)
+{
+    return double(EmCentavos(valor)) / 100.0;
 }
 
 double LeNumeroDecimal(const QString &texto, bool *ok)

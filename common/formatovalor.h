@@ -11,9 +11,13 @@
 // last decimal rounds away from zero, judged on the decimal text of the amount.
 QString FormataValor(double valor, const QString &padrao);
 
-// An amount in whole cents, rounded half away from zero: what the screen and the receipts
-// show of it. Paid-or-not is decided on cents, so that 0,10 + 0,20 paid with 0,30 is paid.
+// An amount in whole cents, rounded half away from zero as FormataValor rounds it: what the
+// screen and the receipts show of it. Paid-or-not is decided on cents, so that 0,10 + 0,20
+// paid with 0,30 is paid, and amounts are added in cents, so that a total is the sum of the
+// amounts as they print.
 qint64 EmCentavos(double valor);
+// The amount rounded half up to the cent: how a computed amount is stored.
+double AoCentavo(double valor);
 
 // Reads an amount typed the Brazilian way ("1.234,50", "150", "10,5"); ok is false for
 // anything else.

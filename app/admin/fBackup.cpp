@@ -205,15 +205,18 @@ void TF_Backup::FormShow()
     ui->EdtSenha->setText(conexao.password);
     ui->EdtDatabase->setText(conexao.database);
     ui->EdtHost->setText(conexao.server);
-    const QVariant pasta = F_Tabelas->TbParametros->fieldValue(QStringLiteral("K_DIR_BACKUP"));
+    // An empty folder is no folder (a blank one stored before it was kept as null).
+    const QString pasta = F_Tabelas->TbParametros->fieldValue(QStringLiteral("K_DIR_BACKUP")).toString();
+    ui->EdtLocal->setText(pasta.trimmed().isEmpty() ? PastaPadrao() : pasta);
+}
+
+QString TF_Backup::PastaPadrao()
+{
     // Beside the settings file where it really lies: the program's folder, or, when the
     // file there links to the office's shared folder (an installed system, whose program
     // folder nobody may write), that folder.
     const QString onde = QFileInfo(DireitosArquivo::destinoFinal(Programa::arquivoIni())).path();
-    ui->EdtLocal->setText(pasta.isNull()
-                              ? ConnectionSettings::joinDatabasePath(
-                                  QDir::toNativeSeparators(onde), QStringLiteral("backup"))
-                              : pasta.toString());
+    return ConnectionSettings::joinDatabasePath(QDir::toNativeSeparators(onde), QStringLiteral("backup"));
 }
 
 bool TF_Backup::FormClose()
@@ -255,9 +258,12 @@ void TF_Backup::BtnBckClick()
 {
     if (m_execucao.isRunning())
         return;
+    // A field left empty asks for the folder proposed when none is set.
+    if (ui->EdtLocal->text().trimmed().isEmpty())
+        ui->EdtLocal->setText(PastaPadrao());
     // Tested where the program runs; the server writes the file on its own machine.
     const QString pasta = ui->EdtLocal->text();
-    if (pasta.isEmpty() || !QFileInfo(pasta).isDir()) {
+    if (!QFileInfo(pasta).isDir()) {
         // The office's: its owner and group only, and what is written there keeps its group.
         QString motivo;
         if (Confirma(QStringLiteral("Diretório inexistente! Deseja criá-lo?"), 1)

@@ -43,6 +43,8 @@ private:
     void FDIBBackup1AfterExecute();
     void HabilitaBotoes(bool habilitados);
     void EscolheArquivo(class QLineEdit *campo, const QString &inicio, const QString &filtro);
+    // The folder proposed when the parameters name none: "backup" beside the settings file.
+    static QString PastaPadrao();
 
     Ui::F_Backup *ui;
     FirebirdServiceRun m_execucao;

@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPixmap>
 
 TF_Parametros *F_Parametros = nullptr;
 
@@ -123,16 +122,11 @@ bool TF_Parametros::LeLogotipo(const QString &arquivo, QByteArray *bytes)
                  1);
         return false;
     }
-    *bytes = arquivoLogo.readAll();
-    bool bitmap = !bytes->isEmpty();
     try {
-        ImagemBitmap(*bytes);
+        *bytes = BitmapDoArquivo(arquivoLogo.readAll());
     } catch (const Erro &) {
-        bitmap = false;
-    }
-    if (!bitmap) {
-        Mensagem(QStringLiteral("O arquivo \"%1\" não é uma imagem bitmap (BMP)! Escolha um "
-                                "arquivo de bitmap para o logotipo.")
+        Mensagem(QStringLiteral("O arquivo \"%1\" não é uma imagem BMP, PNG ou JPEG! Escolha um "
+                                "desses arquivos para o logotipo.")
                      .arg(nome),
                  1);
         return false;
@@ -177,7 +171,7 @@ void TF_Parametros::ButLogoClick()
     const QString arquivo = Dialogs::current().openFileName(
         QStringLiteral("Selecionar arquivo imagem"),
         m_arquivoLogotipo.isEmpty() ? QString() : QFileInfo(m_arquivoLogotipo).path(),
-        QStringLiteral("Arquivos Bitmap (*.bmp *.BMP)"));
+        QStringLiteral("Imagens (*.bmp *.png *.jpg *.jpeg *.BMP *.PNG *.JPG *.JPEG)"));
     if (arquivo.isEmpty())
         return;
     QByteArray bytes;
@@ -185,7 +179,7 @@ void TF_Parametros::ButLogoClick()
         return;
     // The row is not touched until the next save.
     m_arquivoLogotipo = arquivo;
-    ui->ImageK_LOGOTIPO->setPixmap(QPixmap::fromImage(ImagemBitmap(bytes)));
+    MostraFiguraInteira(ImagemBitmap(bytes), ui->ImageK_LOGOTIPO);
 }
 
 void TF_Parametros::ButGravarClick()
@@ -203,9 +197,9 @@ void TF_Parametros::ButGravarClick()
                     return;
                 m_parametros->setFieldValue(logotipo, bytes);
             }
-            // An empty folder is stored as an empty text, not as null.
+            // An empty folder is no folder: null, so that the backup proposes its own.
             const QString pasta = ui->EditK_DIR_BACKUP->text();
-            m_parametros->setFieldValue(dirBackup, pasta.isEmpty() ? QStringLiteral("") : pasta);
+            m_parametros->setFieldValue(dirBackup, pasta.trimmed().isEmpty() ? QVariant() : QVariant(pasta));
             if (!GravaChavePix())
                 return;
             m_parametros->postAndApply();

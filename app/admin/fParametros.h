@@ -20,7 +20,7 @@ public:
     explicit TF_Parametros(QWidget *parent = nullptr);
     ~TF_Parametros() override;
 
-    // The bitmap file last chosen with Logo: read again at every save while the program runs.
+    // The picture file last chosen with Logo: read again at every save while the program runs.
     QString ArquivoLogotipo() const { return m_arquivoLogotipo; }
 
 public slots:
@@ -35,8 +35,8 @@ protected:
     bool FormClose() override;
 
 private:
-    // The bytes of a bitmap file, or a message naming the file and false when it cannot be
-    // read or is not a bitmap.
+    // The bytes of a picture file as a bitmap (a PNG or a JPEG converted), or a message naming
+    // the file and false when it cannot be read or is none of those.
     bool LeLogotipo(const QString &arquivo, QByteArray *bytes);
     void MostraLogotipo();
     // The PIX key field, bound where the database has the key's column.

@@ -3,14 +3,26 @@
 #include "dataset.h"
 #include "imagembitmap.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 
 void CarregarImagemDoRegistroCorrente(const Dataset *tabela, const QString &campo, QLabel *imagem)
 {
-    const QPixmap figura = QPixmap::fromImage(ImagemBitmap(tabela->fieldValue(campo).toByteArray()));
-    if (figura.isNull())
+    MostraFiguraInteira(ImagemBitmap(tabela->fieldValue(campo).toByteArray()), imagem);
+}
+
+void MostraFiguraInteira(const QImage &figura, QLabel *imagem)
+{
+    if (figura.isNull()) {
         imagem->clear();
-    else
-        imagem->setPixmap(figura);
+        return;
+    }
+    // Scaled here rather than stretched by the label: a square logo stays square, as the
+    // receipts print it.
+    imagem->setScaledContents(false);
+    imagem->setAlignment(Qt::AlignCenter);
+    const QSize moldura = imagem->contentsRect().size();
+    imagem->setPixmap(QPixmap::fromImage(
+        figura.scaled(moldura, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }

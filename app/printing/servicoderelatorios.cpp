@@ -66,6 +66,8 @@ Resultado ServicoDeRelatorios::imprime(Tipo tipo, const QList<Record> &registros
         CursorOcupado cursor;
         documento = paginas(tipo, registros);
     }
+    if (tipo == Tipo::RECIBO || tipo == Tipo::RECIBO2)
+        avisaRecibosSemPix(tipo, registros, documento);
     Resultado resultado;
     if (!destino.arquivo.isEmpty()) {
         CursorOcupado cursor;
@@ -77,4 +79,32 @@ Resultado ServicoDeRelatorios::imprime(Tipo tipo, const QList<Record> &registros
     if (resultado.estado == Resultado::Falhou)
         Mensagem(resultado.falha, 1);
     return resultado;
+}
+
+void ServicoDeRelatorios::avisaRecibosSemPix(Tipo tipo, const QList<Record> &registros,
+                                             const Documento &recibos) const
+{
+    const QList<int> sem = RecibosSemPix(m_escritorio, registros, recibos);
+    if (sem.isEmpty())
+        return;
+    constexpr int listados = 10;
+    QStringList linhas;
+    for (int i : sem.first(std::min<qsizetype>(sem.size(), listados))) {
+        const Record &r = registros.at(i);
+        auto texto = [&r](const char *campo) { return r.value(QString::fromLatin1(campo)).toString().trimmed(); };
+        linhas.append(QStringLiteral("Nº %1 - %2 - %3/%4")
+                          .arg(texto("PAGINA"), texto("RAZAOSOC"), texto("MES"), texto("ANO")));
+    }
+    if (sem.size() > listados)
+        linhas.append(QStringLiteral("e mais %1 recibos.").arg(sem.size() - listados));
+    // The code carries the office's name and city; with them it fits every key on both layouts.
+    const bool semDados = PixDoRecibo(m_escritorio, registros.at(sem.first())).isEmpty();
+    const QString porque = semDados
+        ? QStringLiteral("O código PIX leva a razão social e o município do escritório: informe-os em "
+                         "Parâmetros do Sistema.")
+        : tipo == Tipo::RECIBO ? QStringLiteral("O código PIX não coube no recibo: imprima-os no recibo de 2 por folha.")
+                               : QStringLiteral("O código PIX não coube no recibo.");
+    Mensagem(QStringLiteral("Estes recibos sairão sem o código PIX:\n") + linhas.join(QLatin1Char('\n'))
+                 + QStringLiteral("\n\n") + porque,
+             3);
 }

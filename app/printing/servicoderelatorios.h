@@ -46,10 +46,14 @@ public:
     // The pages the report would print; nothing is sent.
     Relatorio::Documento paginas(Tipo tipo, const QList<Record> &registros) const;
     // Laid out and sent. A failure is told to the user here, and returned, so that the
-    // caller tells it from a print dialog the user cancelled.
+    // caller tells it from a print dialog the user cancelled; so are, before anything is
+    // sent, receipts that owe a PIX code and would print none.
     Relatorio::Resultado imprime(Tipo tipo, const QList<Record> &registros, const Destino &destino) const;
 
 private:
+    // Receipts that owe a PIX code and print none are told, with why, before they go out.
+    void avisaRecibosSemPix(Tipo tipo, const QList<Record> &registros, const Relatorio::Documento &recibos) const;
+
     Relatorio::Escritorio m_escritorio;
     QDate m_hoje;
 };

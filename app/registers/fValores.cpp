@@ -200,7 +200,8 @@ void TF_Valores::reajusta()
                     && valores->locate(codigoHo, item->text().left(4))) {
                     const double atual = valores->fieldValue(vrHonora).toDouble();
                     const long double ajuste = static_cast<long double>(atual) * percentual / 100;
-                    const double novo = static_cast<double>(paraMais ? atual + ajuste : atual - ajuste);
+                    // Money is kept in cents: the new value rounded half up to the cent.
+                    const double novo = AoCentavo(static_cast<double>(paraMais ? atual + ajuste : atual - ajuste));
                     valores->edit();
                     valores->setFieldValue(vrHonora, novo);
                     valores->postAndApply();

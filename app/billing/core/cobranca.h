@@ -19,15 +19,15 @@ struct Cobranca
     // The stored columns of the eight items, in the order of itens.
     static const std::array<const char *, 8> colunasDosItens;
 
-    // The eight items added in their order.
+    // The eight items added in their order, each to the cent as it prints.
     double total() const;
-    // What is left to pay: the total less what was paid.
+    // What is left to pay: the total less what was paid, to the cent.
     double aPagar() const;
     // Paid when what was paid reaches the charges, both taken to the cent as they are shown,
     // so that a bill paid with the amount on the screen is paid.
     bool pagoAoCentavo() const;
     // Everything charged but the fees.
     double outrasCobrancas() const;
-    // The same over a list: its total less its fees.
+    // The same over a list: its total less its fees, to the cent.
     static double outrasCobrancas(double total, double honorarios);
 };

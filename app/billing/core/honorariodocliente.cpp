@@ -1,6 +1,7 @@
 #include "honorariodocliente.h"
 
 #include "dataset.h"
+#include "formatovalor.h"
 #include "record.h"
 #include "schema.h"
 
@@ -18,12 +19,12 @@ void HonorarioDoCliente::defineCampo(Dataset &clientes, Dataset *valores)
 
 double HonorarioDoCliente::de(const Record &cliente)
 {
-    return cliente.value(campo).toDouble();  // null is 0
+    return AoCentavo(cliente.value(campo).toDouble());  // null is 0
 }
 
 std::optional<double> HonorarioDoCliente::doCodigo(const Dataset &clientes, const QString &codigo)
 {
     if (clientes.lookup(codigoCliente, codigo, codigoCliente).isNull())
         return std::nullopt;
-    return clientes.lookup(codigoCliente, codigo, campo).toDouble();
+    return AoCentavo(clientes.lookup(codigoCliente, codigo, campo).toDouble());
 }

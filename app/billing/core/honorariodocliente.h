@@ -8,7 +8,8 @@ class Record;
 
 // The client's fee: the fee value (VALORES.VR_HONORA) of the client's fee code
 // (CLIENTES.ALUGUEL), seen on the clients as their field VR_HONORA. No value of that code is
-// a fee of 0.
+// a fee of 0. A bill takes it to the cent, as it prints, also from a value stored with a
+// fraction of a cent before the readjustment rounded them.
 class HonorarioDoCliente
 {
 public:

@@ -115,6 +115,7 @@ void desenhaPagina(QPainter &pintor, const Pagina &pagina, double dpiX, double d
             alvo.moveCenter(r.center());
             pintor.save();
             pintor.setClipRect(r);
+            pintor.setRenderHint(QPainter::SmoothPixmapTransform);  // a logo scaled down
             pintor.drawImage(alvo, item.figura);
             pintor.restore();
             break;

@@ -6,11 +6,11 @@
 #include "extenso.h"
 #include "fFunc.h"
 #include "formatovalor.h"
-#include "montagem.h"
 
-#include <algorithm>
+#include <QSet>
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace Relatorio {
 
@@ -27,6 +27,11 @@ constexpr Fonte f12b{12, true};
 constexpr auto esq = Alinhamento::Esquerda;
 constexpr auto cen = Alinhamento::Centro;
 constexpr auto dir = Alinhamento::Direita;
+
+// The PIX code's square on each receipt, its quiet zone included: two per sheet, left of
+// the charge lines; four per sheet, the right end of the remarks box.
+const QRectF caixaPix2(12.8, 41.0, 34.0, 34.0);
+const QRectF caixaPix4(75.7, 90.2, 21.4, 21.4);
 
 // The records of a run, shared by every element of its template.
 using Registros = std::shared_ptr<const QList<Record>>;
@@ -117,47 +122,46 @@ Elemento logotipo(const Escritorio &e, double x, double y, double w, double h)
 
 const QString paguePix = QStringLiteral("Pague com PIX");
 
-// Two per sheet: the code left of the charge lines, under the client's line, with its
-// caption below it.
-void pixRecibo2(Banda &b, const Registros &rs, const Escritorio &e)
+// The PIX code each receipt of a run carries, made once per receipt: empty where there is
+// nothing to pay or no key.
+Texto codigoPix(const Registros &rs, const Escritorio &e)
 {
-    if (e.chavePix.isEmpty())
-        return;
-    const QRectF caixa(12.8, 41.0, 34.0, 34.0);
-    b.elementos.append(qr(QStringLiteral("PIX"), caixa.x(), caixa.y(), caixa.width(),
-                          [rs, e](const Momento &m) { return PixDoRecibo(e, rs->at(m.registro)); }));
-    // The box takes any code there is: the caption goes wherever there is a code.
-    b.elementos.append(dado(QStringLiteral("PIX_LEGENDA"), caixa.x(), 75.5, caixa.width(), 4.2, f10b, cen,
-                            [rs, e](const Momento &m) {
-                                return PixDoRecibo(e, rs->at(m.registro)).isEmpty() ? QString() : paguePix;
+    auto feitos = std::make_shared<QList<std::optional<QString>>>(rs->size());
+    return [rs, e, feitos](const Momento &m) {
+        std::optional<QString> &feito = (*feitos)[m.registro];
+        if (!feito)
+            feito = PixDoRecibo(e, rs->at(m.registro));
+        return *feito;
+    };
+}
+
+// The code in its square and its caption, where the receipt has a code.
+void pix(Banda &b, const Texto &codigo, const QRectF &caixa, const QRectF &legenda, Fonte fonte, Alinhamento a)
+{
+    b.elementos.append(qr(QStringLiteral("PIX"), caixa.x(), caixa.y(), caixa.width(), codigo));
+    b.elementos.append(dado(QStringLiteral("PIX_LEGENDA"), legenda.x(), legenda.y(), legenda.width(),
+                            legenda.height(), fonte, a, [codigo](const Momento &m) {
+                                return codigo(m).isEmpty() ? QString() : paguePix;
                             }));
 }
 
-// Four per sheet: the receipt has no free room of that size; the code takes the right end
-// of the remarks box when the texts there (centred place and date, the two remarks) end
-// before it, its caption at the bottom of the box to its left.
-void pixRecibo(Banda &b, const Registros &rs, const Escritorio &e, const QDate &hoje)
+// A text of the four-per-sheet remarks box: as wide as the box lets it on a receipt without
+// a code (or with no key, codigo empty), up to the code's square on one with a code
+// (condensed there when it must).
+void aoLadoDoPix(Banda &b, const Texto &codigo, const QString &nome, double x, double y, double largura,
+                 double h, Fonte fonte, Alinhamento a, const Texto &texto)
 {
-    if (e.chavePix.isEmpty())
+    if (!codigo) {
+        b.elementos.append(dado(nome, x, y, largura, h, fonte, a, texto));
         return;
-    const QRectF caixa(75.7, 90.2, 21.4, 21.4);
-    const auto codigo = [rs, e, hoje, caixa](const Momento &m) {
-        const Record &r = rs->at(m.registro);
-        const double data = Medidas::largura(f10, CidadeUfData(e, hoje));
-        const double fimData = 5.0 + 83.6 / 2 + std::min(data, 83.6) / 2;
-        auto largura = [&r](const char *campo) {
-            return Medidas::largura(f10, r.value(QString::fromLatin1(campo)).toString());
-        };
-        const double fimObs = 24.9 + std::min(66.1, std::max(largura("OBS1"), largura("OBS2")));
-        if (std::max(fimData, fimObs) > caixa.left())
-            return QString();
-        return PixDoRecibo(e, r);
-    };
-    b.elementos.append(qr(QStringLiteral("PIX"), caixa.x(), caixa.y(), caixa.width(), codigo));
-    b.elementos.append(dado(QStringLiteral("PIX_LEGENDA"), 50.5, 107.6, 25.0, 3.7, f8, dir,
-                            [codigo, caixa](const Momento &m) {
-                                return Qr::de(codigo(m), caixa).vazio() ? QString() : paguePix;
-                            }));
+    }
+    const double larguraAoLado = caixaPix4.left() - 0.5 - x;
+    b.elementos.append(dado(nome, x, y, largura, h, fonte, a, [codigo, texto](const Momento &m) {
+        return codigo(m).isEmpty() ? texto(m) : QString();
+    }));
+    b.elementos.append(dado(nome, x, y, larguraAoLado, h, fonte, a, [codigo, texto](const Momento &m) {
+        return codigo(m).isEmpty() ? QString() : texto(m);
+    }));
 }
 
 Modelo recibo()
@@ -241,6 +245,22 @@ QString PixDoRecibo(const Escritorio &e, const Record &r)
     return BrCode::payload({e.chavePix, cobranca.aPagar(), e.proprietario, e.cidade, cobranca.pagina});
 }
 
+QList<int> RecibosSemPix(const Escritorio &e, const QList<Record> &cobrancas, const Documento &recibos)
+{
+    QList<int> sem;
+    if (e.chavePix.isEmpty())
+        return sem;
+    QSet<int> comCodigo;
+    for (const Item &i : recibos.itens(QStringLiteral("PIX")))
+        comCodigo.insert(i.registro);
+    for (int i = 0; i < cobrancas.size(); ++i) {
+        const Record &r = cobrancas.at(i);
+        if (EmCentavos(CamposCobranca(r.dataset()).valores(r).aPagar()) > 0 && !comCodigo.contains(i))
+            sem.append(i);
+    }
+    return sem;
+}
+
 QString CnpjPontuado(const QString &cnpj)
 {
     if (cnpj.isEmpty())
@@ -282,11 +302,16 @@ Modelo ppReportRECIBO(const Escritorio &e, const QList<Record> &cobrancas, const
     el.append(dado(QStringLiteral("K_MOEDA"), 68.0, 81.5, 6.1, 4.2, f10b, esq, fixo(e.moeda)));
     el.append(dado(QStringLiteral("VR_TOTAL"), 75.4, 81.5, 17.2, 4.2, f10b, dir, valor(rs, QStringLiteral("VR_TOTAL"))));
     el.append(retangulo(0.8, 89.7, 96.6, 22.2));
-    el.append(dado(QStringLiteral("ppLabelCIDADE_UF_DATA"), 5.0, 93.1, 83.6, 3.7, f10, cen, fixo(CidadeUfData(e, hoje))));
+    // The code has the right end of the remarks box to itself, whatever the remarks hold;
+    // its caption at the bottom of the box to its left.
+    const Texto codigo = e.chavePix.isEmpty() ? Texto() : codigoPix(rs, e);
+    aoLadoDoPix(d, codigo, QStringLiteral("ppLabelCIDADE_UF_DATA"), 5.0, 93.1, 83.6, 3.7, f10, cen,
+                fixo(CidadeUfData(e, hoje)));
     el.append(rotulo(QStringLiteral("Observação:"), 5.0, 97.9, 19.1, 4.2, f10));
-    el.append(dado(QStringLiteral("OBS1"), 24.9, 97.9, 66.1, 4.2, f10, esq, campo(rs, QStringLiteral("OBS1"))));
-    el.append(dado(QStringLiteral("OBS2"), 24.9, 101.9, 66.1, 4.2, f10, esq, campo(rs, QStringLiteral("OBS2"))));
-    pixRecibo(d, rs, e, hoje);
+    aoLadoDoPix(d, codigo, QStringLiteral("OBS1"), 24.9, 97.9, 66.1, 4.2, f10, esq, campo(rs, QStringLiteral("OBS1")));
+    aoLadoDoPix(d, codigo, QStringLiteral("OBS2"), 24.9, 101.9, 66.1, 4.2, f10, esq, campo(rs, QStringLiteral("OBS2")));
+    if (codigo)
+        pix(d, codigo, caixaPix4, QRectF(caixaPix4.left() - 25.5, 107.6, 25.0, 3.7), f8, dir);
     return m;
 }
 
@@ -325,7 +350,9 @@ Modelo ppReportRECIBO2(const Escritorio &e, const QList<Record> &cobrancas, cons
     memo.tipo = Elemento::Tipo::Memo;
     el.append(memo);
     el.append(linha(41.0, 118.0, 116.4));
-    pixRecibo2(d, rs, e);
+    // The code left of the charge lines, under the client's line, its caption below it.
+    if (!e.chavePix.isEmpty())
+        pix(d, codigoPix(rs, e), caixaPix2, QRectF(caixaPix2.x(), 75.5, caixaPix2.width(), 4.2), f10b, cen);
     return m;
 }
 
@@ -381,12 +408,13 @@ Modelo ppReportCOBRANCA(const Escritorio &e, const QList<Record> &cobrancas, con
 
     Banda &s = m.sumario;
     s.altura = 6.35;
-    // The sums of the run, made once when the summary prints.
+    // The sums of the run, made when the summary prints: of the amounts as the lines print
+    // them, to the cent, so that a column adds up to its total.
     auto soma = [rs](const QString &campo) {
-        double total = 0.0;
+        qint64 centavos = 0;
         for (const Record &r : *rs)
-            total += numero(r, campo);
-        return total;
+            centavos += EmCentavos(numero(r, campo));
+        return double(centavos) / 100.0;
     };
     auto totalDe = [soma](const QString &campo, const QString &formato) {
         return Texto([soma, campo, formato](const Momento &) { return FormataValor(soma(campo), formato); });

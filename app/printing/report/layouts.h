@@ -2,6 +2,7 @@
 
 #include "escritorio.h"
 #include "modelo.h"
+#include "paginas.h"
 #include "record.h"
 
 #include <QDate>
@@ -32,6 +33,9 @@ QString Situacao(const Record &cobranca);                              // ppLabe
 // The PIX copy-and-paste code of a bill for its amount to pay, with the receipt number as
 // its reference; empty when the office has no key or there is nothing to pay.
 QString PixDoRecibo(const Escritorio &e, const Record &cobranca);
+// The receipts laid out in recibos that owe a PIX code (the office has a key and there is
+// something to pay) and yet print none: their indices in cobrancas, in order.
+QList<int> RecibosSemPix(const Escritorio &e, const QList<Record> &cobrancas, const Documento &recibos);
 // A CNPJ of 14 letters or digits with its dots, slash and dash ("12.ABC.345/01DE-35").
 QString CnpjPontuado(const QString &cnpj);
 

@@ -40,7 +40,8 @@ struct Elemento
         Memo,       // word-wrapped in its box; lines beyond its height are not printed
         Retangulo,  // outline
         Linha,      // horizontal rule along the top of its box
-        Figura,     // a picture centred in its box at its own size, cut at the box
+        Figura,     // a picture centred in its box at its own size, or scaled down in its
+                    // proportions to fit the box when it is larger
         Qr          // the QR code of its text in black squares, centred in its square box with
                     // a quiet zone; nothing when the text is empty or the code cannot fit
     };

@@ -124,6 +124,7 @@ private:
             Item item;
             item.tipo = e.tipo;
             item.nome = e.nome;
+            item.registro = momento.registro;
             item.mm = lugar;
             item.fonte = e.fonte;
             item.alinhamento = e.alinhamento;
@@ -142,7 +143,7 @@ private:
                 item.figura = e.figura ? e.figura(momento) : QImage();
                 if (item.figura.isNull())
                     continue;
-                item.figuraMm = tamanho(item.figura);
+                item.figuraMm = tamanhoNaCaixa(item.figura, lugar.size());
                 break;
             case Elemento::Tipo::Qr:
                 item.texto = e.texto ? e.texto(momento) : QString();
@@ -179,6 +180,7 @@ private:
             Item item;
             item.tipo = Elemento::Tipo::Texto;
             item.nome = e.nome;
+            item.registro = momento.registro;
             item.mm = QRectF(lugar.left(), lugar.top() + i * entrelinha, lugar.width(), entrelinha);
             item.fonte = e.fonte;
             item.alinhamento = e.alinhamento;
@@ -187,12 +189,16 @@ private:
         }
     }
 
-    // A picture's own size: its pixels at its resolution (96 dpi when it names none).
-    static QSizeF tamanho(const QImage &figura)
+    // A picture prints at its own size, its pixels at its resolution (96 dpi when it names
+    // none); one larger than its box is scaled down to fit it, in its proportions.
+    static QSizeF tamanhoNaCaixa(const QImage &figura, const QSizeF &caixa)
     {
         const double dpmX = figura.dotsPerMeterX() > 0 ? figura.dotsPerMeterX() : 96 / 0.0254;
         const double dpmY = figura.dotsPerMeterY() > 0 ? figura.dotsPerMeterY() : 96 / 0.0254;
-        return {figura.width() / dpmX * 1000.0, figura.height() / dpmY * 1000.0};
+        const QSizeF proprio(figura.width() / dpmX * 1000.0, figura.height() / dpmY * 1000.0);
+        if (proprio.width() <= caixa.width() + folga && proprio.height() <= caixa.height() + folga)
+            return proprio;
+        return proprio.scaled(caixa, Qt::KeepAspectRatio);
     }
 
     const Modelo &m;

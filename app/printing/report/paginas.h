@@ -18,6 +18,7 @@ struct Item
 {
     Elemento::Tipo tipo = Elemento::Tipo::Texto;  // never Memo: a memo becomes its lines
     QString nome;
+    int registro = -1; // the record it printed for; -1 outside the detail
     QRectF mm;
     Fonte fonte;       // as drawn: smaller than the element's only when condensing needs it
     double escala = 1.0;  // horizontal scale of a text condensed into its box
@@ -25,7 +26,7 @@ struct Item
     double espessura = 0.0;
     QString texto;     // whole; for a memo, one of its lines
     QImage figura;
-    QSizeF figuraMm;   // the picture's own size
+    QSizeF figuraMm;   // the size the picture prints at, centred in mm
     Qr qr;             // a QR code's modules, for the text it holds
 };
 

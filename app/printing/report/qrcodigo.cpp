@@ -13,21 +13,29 @@ Qr Qr::de(const QString &texto, const QRectF &caixa)
     if (texto.isEmpty())
         return qr;
     const QByteArray utf8 = texto.toUtf8();
-    // Case-sensitive, with libqrencode choosing numeric and alphanumeric runs where they
-    // make the symbol smaller.
-    const std::unique_ptr<QRcode, decltype(&QRcode_free)> codigo(
-        QRcode_encodeString(utf8.constData(), 0, QR_ECLEVEL_M, QR_MODE_8, 1), &QRcode_free);
-    if (!codigo)
-        return qr;
-    const int n = codigo->width;
     const double espaco = std::min(caixa.width(), caixa.height());
     // Four modules of quiet zone on each side, as the standard asks, unless that is less
     // than the minimum in millimetres.
-    double modulo = espaco / (n + 8);
-    if (4 * modulo < silencioMinimo)
-        modulo = (espaco - 2 * silencioMinimo) / n;
+    auto moduloPara = [espaco](int n) {
+        const double modulo = espaco / (n + 8);
+        return 4 * modulo < silencioMinimo ? (espaco - 2 * silencioMinimo) / n : modulo;
+    };
+    // Case-sensitive, with libqrencode choosing numeric and alphanumeric runs where they
+    // make the symbol smaller. Correction M; L where M needs modules too small for the box,
+    // so that the longest keys still fit a small box.
+    std::unique_ptr<QRcode, decltype(&QRcode_free)> codigo(nullptr, &QRcode_free);
+    double modulo = 0.0;
+    for (const QRecLevel nivel : {QR_ECLEVEL_M, QR_ECLEVEL_L}) {
+        codigo.reset(QRcode_encodeString(utf8.constData(), 0, nivel, QR_MODE_8, 1));
+        if (!codigo)
+            return qr;
+        modulo = moduloPara(codigo->width);
+        if (modulo >= moduloMinimo)
+            break;
+    }
     if (modulo < moduloMinimo)
         return qr;
+    const int n = codigo->width;
     qr.lado = n;
     qr.modulo = modulo;
     qr.origem = caixa.center() - QPointF(n * modulo / 2, n * modulo / 2);

@@ -8,7 +8,8 @@
 class QPainterPath;
 
 // A QR code as the reports draw it: the modules of the symbol placed in a square box, in
-// millimetres. Encoded by libqrencode with error correction M.
+// millimetres. Encoded by libqrencode with error correction M, or L where a symbol at M
+// would not fit its box.
 namespace Relatorio {
 
 struct Qr
@@ -27,7 +28,8 @@ struct Qr
 
     // The code of texto centred in caixa, with modules as large as the box allows under a
     // quiet zone of four modules (never less than silencioMinimo). Empty when the text is
-    // empty, cannot be encoded, or needs modules smaller than moduloMinimo there.
+    // empty, cannot be encoded, or needs modules smaller than moduloMinimo there even at
+    // correction L.
     static Qr de(const QString &texto, const QRectF &caixa);
     // The dark modules as one outline, in device units (kx, ky per millimetre): filled at
     // once, adjacent squares show no seams between them.

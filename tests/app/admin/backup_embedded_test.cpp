@@ -3,6 +3,7 @@
 #include "backuptest.h"
 
 #include "arquivobackup.h"
+#include "fParametros.h"
 #include "backupcheck.h"
 #include "fTabelas.h"
 #include "recordingplatform.h"
@@ -109,19 +110,45 @@ TEST_F(JanelaBackupTest, PastaInexistenteCriadaDepoisDaPerguntaSemIniciarOBackup
     ASSERT_EQ(::stat(QFile::encodeName(nova).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 02770u);
 
-    // A folder that cannot be made (an empty name, a missing parent) is told, with the
-    // system's reason.
-    for (const QString &impossivel : {QString(), pasta.filePath("falta/nova")}) {
-        campo("EdtLocal")->setText(impossivel);
-        ScriptedDialogs::instance().answerQuestion(true);
-        clica(botao("BtnBck"));
-        EXPECT_EQ(textos(), QStringList({"Diretório inexistente! Deseja criá-lo?",
-                                         QStringLiteral("Não foi possível criar o diretório \"%1\"! "
-                                                        "Verifique se o diretório acima dele existe "
-                                                        "e se você tem permissão para gravar nele."
-                                                        "\n\nDetalhe: No such file or directory")
-                                             .arg(impossivel)}));
-    }
+    // A folder that cannot be made (a missing parent) is told, with the system's reason.
+    const QString impossivel = pasta.filePath("falta/nova");
+    campo("EdtLocal")->setText(impossivel);
+    ScriptedDialogs::instance().answerQuestion(true);
+    clica(botao("BtnBck"));
+    EXPECT_EQ(textos(), QStringList({"Diretório inexistente! Deseja criá-lo?",
+                                     QStringLiteral("Não foi possível criar o diretório \"%1\"! "
+                                                    "Verifique se o diretório acima dele existe "
+                                                    "e se você tem permissão para gravar nele."
+                                                    "\n\nDetalhe: No such file or directory")
+                                         .arg(impossivel)}));
+}
+
+// An empty folder is no folder: one stored empty before, one the parameters now store as
+// null and one emptied in the window all give the folder proposed when none is set.
+TEST_F(JanelaBackupTest, PastaVaziaNosParametrosOuNoCampoPropoeAPastaPadrao)
+{
+    inserir(QStringLiteral("PARA_SIS"), {QStringLiteral("K_PROPRIET"), QStringLiteral("K_DIR_BACKUP")},
+            {QStringLiteral("ESCRITÓRIO"), QStringLiteral("")});
+    const QString padrao = pasta.path() + "/backup";
+    entraGerente();
+    abreBackup();
+    EXPECT_EQ(campo("EdtLocal")->text(), padrao);
+    clica(botao("ButFechar"));
+
+    abre(&TF_Menu::ParmetrosdoSistema1Click, F_Parametros);
+    EXPECT_TRUE(controle<QLineEdit>(F_Parametros, "EditK_DIR_BACKUP")->text().isEmpty());
+    clica(controle<QPushButton>(F_Parametros, "ButEditar"));
+    clica(controle<QPushButton>(F_Parametros, "ButGravar"));
+    EXPECT_TRUE(textos().isEmpty());
+    EXPECT_EQ(tabela("SELECT K_PROPRIET, K_DIR_BACKUP FROM PARA_SIS"), QStringList{"ESCRITÓRIO|NULL"});
+    abreBackup();
+    EXPECT_EQ(campo("EdtLocal")->text(), padrao);
+
+    campo("EdtLocal")->clear();
+    ScriptedDialogs::instance().answerQuestion(false);
+    clica(botao("BtnBck"));
+    EXPECT_EQ(textos(), QStringList{"Diretório inexistente! Deseja criá-lo?"});
+    EXPECT_EQ(campo("EdtLocal")->text(), padrao);
 }
 
 // A server that takes the connection and never answers is said not to answer, the engine's

@@ -5,6 +5,7 @@
 #include "fFunc.h"
 #include "fParametros.h"
 #include "fTabelas.h"
+#include "imagembitmap.h"
 #include "recordingplatform.h"
 
 #include <QComboBox>
@@ -84,9 +85,9 @@ TEST_F(ParametrosTest, TabelaVaziaEditarEGravarCriamALinha)
     EXPECT_TRUE(textos().isEmpty());
     EXPECT_FALSE(F_Parametros->isVisible());
     EXPECT_TRUE(menu->isEnabled());
-    EXPECT_EQ(tabela("SELECT K_PROPRIET, K_CIDADE, K_ESTADO, K_MOEDA, K_LOGOTIPO, "
-                     "'[' || K_DIR_BACKUP || ']' FROM PARA_SIS"),
-              QStringList{"ESCRITÓRIO SÃO JOSÉ|CURITIBA|PR|R$|NULL|[]"});
+    // No backup folder typed: none stored, so that the backup proposes its own.
+    EXPECT_EQ(tabela("SELECT K_PROPRIET, K_CIDADE, K_ESTADO, K_MOEDA, K_LOGOTIPO, K_DIR_BACKUP FROM PARA_SIS"),
+              QStringList{"ESCRITÓRIO SÃO JOSÉ|CURITIBA|PR|R$|NULL|NULL"});
     EXPECT_EQ(menu->windowTitle(), "ESCRITÓRIO SÃO JOSÉ");
     EXPECT_EQ(NomeEmpresa, "ESCRITÓRIO SÃO JOSÉ");
 
@@ -125,33 +126,79 @@ TEST_F(ParametrosTest, LogotipoEscolhidoEFechadoEGravadoNaProximaGravacaoComOsBy
     EXPECT_EQ(F_Tabelas->TbParametros->fieldValue("K_LOGOTIPO").toByteArray(), conteudo(bmp));
 }
 
-TEST_F(ParametrosTest, LogotipoQueNaoEBitmapOuNaoPodeMaisSerLido)
+TEST_F(ParametrosTest, LogotipoPngOuJpegGravadoComoBitmapOQueNaoEImagemOuNaoPodeMaisSerLidoRecusado)
 {
     const QString png = figura("logo.png", "PNG");
+    const QString jpeg = figura("logo.jpg", "JPEG");
     const QString bmp = figura("logo.bmp", "BMP");
+    const QString texto = pasta.filePath("logo.txt");
+    QFile arquivoTexto(texto);
+    ASSERT_TRUE(arquivoTexto.open(QIODevice::WriteOnly));
+    arquivoTexto.write("não é imagem");
+    arquivoTexto.close();
     entraGerente();
     abreParametros();
+    EXPECT_TRUE(controle<QLabel>(F_Parametros, "LabelTamanhoLogotipo")->text().contains("170 x 140 pixels"));
 
-    escolheLogotipo(png);
-    EXPECT_EQ(textos(), QStringList{QStringLiteral("O arquivo \"%1\" não é uma imagem bitmap (BMP)! "
-                                                   "Escolha um arquivo de bitmap para o logotipo.")
-                                        .arg(png)});
+    escolheLogotipo(texto);
+    EXPECT_EQ(textos(), QStringList{QStringLiteral("O arquivo \"%1\" não é uma imagem BMP, PNG ou JPEG! "
+                                                   "Escolha um desses arquivos para o logotipo.")
+                                        .arg(texto)});
     EXPECT_FALSE(temLogotipo());
     EXPECT_TRUE(F_Parametros->ArquivoLogotipo().isEmpty());
 
+    // A PNG or a JPEG is stored as a bitmap of the same picture.
+    for (const QString &arquivo : {png, jpeg}) {
+        SCOPED_TRACE(arquivo.toStdString());
+        abreParametros();
+        escolheLogotipo(arquivo);
+        EXPECT_TRUE(textos().isEmpty());
+        EXPECT_TRUE(temLogotipo());
+        clica(botao("ButEditar"));
+        clica(botao("ButGravar"));
+        EXPECT_TRUE(textos().isEmpty());
+        const QList<QVariantList> gravado = linhas("SELECT K_LOGOTIPO FROM PARA_SIS");
+        ASSERT_EQ(gravado.size(), 1);
+        const QByteArray bytes = gravado[0][0].toByteArray();
+        EXPECT_TRUE(bytes.startsWith("BM"));
+        const QImage guardada = ImagemBitmap(bytes);
+        EXPECT_EQ(guardada.size(), QSize(8, 4));
+        if (arquivo == png) {
+            EXPECT_EQ(guardada.pixel(3, 2), QImage(png).pixel(3, 2));
+        }
+    }
+
+    abreParametros();
     escolheLogotipo(bmp);
     EXPECT_TRUE(temLogotipo());
     ASSERT_TRUE(QFile::remove(bmp));
     clica(botao("ButEditar"));
+    campo("EditK_PROPRIET")->clear();
     digita("ESCRITÓRIO");
     clica(botao("ButGravar"));
     EXPECT_EQ(textos(), QStringList{QStringLiteral("Não foi possível ler o arquivo do logotipo \"%1\"! "
                                                    "Verifique se ele ainda existe e pode ser aberto.")
                                         .arg(bmp)});
     EXPECT_TRUE(F_Parametros->isVisible());
-    EXPECT_EQ(F_Tabelas->TbParametros->state(), Dataset::State::Insert);
+    EXPECT_EQ(F_Tabelas->TbParametros->state(), Dataset::State::Edit);
     EXPECT_EQ(campo("EditK_PROPRIET")->text(), "ESCRITÓRIO");
-    EXPECT_TRUE(linhas("SELECT * FROM PARA_SIS").isEmpty());
+    EXPECT_EQ(tabela("SELECT K_PROPRIET FROM PARA_SIS"), QStringList{"NULL"});
+}
+
+// The window shows the logo whole in its proportions, as the receipts print it.
+TEST_F(ParametrosTest, LogotipoQuadradoMostradoQuadrado)
+{
+    QImage quadrado(200, 200, QImage::Format_RGB32);
+    quadrado.fill(Qt::red);
+    const QString arquivo = pasta.filePath("quadrado.bmp");
+    ASSERT_TRUE(quadrado.save(arquivo, "BMP"));
+    entraGerente();
+    abreParametros();
+    escolheLogotipo(arquivo);
+    const QLabel *imagem = controle<QLabel>(F_Parametros, "ImageK_LOGOTIPO");
+    const QPixmap mostrado = imagem->pixmap();
+    EXPECT_EQ(mostrado.width(), mostrado.height());
+    EXPECT_EQ(mostrado.height(), imagem->contentsRect().height());
 }
 
 TEST_F(ParametrosTest, ExclusaoPerguntaEMantemALegenda)

@@ -8,6 +8,7 @@
 #include "fFunc.h"
 #include "fImprimir.h"
 #include "fTabelas.h"
+#include "formatovalor.h"
 #include "layouts.h"
 #include "montagem.h"
 #include "pdflido.h"
@@ -25,6 +26,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -219,40 +221,90 @@ TEST_F(ImprimirTest, ComputedTextsOfBothReceiptsWithTheirSpacingAndThePrintingDa
     EXPECT_EQ(linhas.mid(0, linhas.size() - 1).join(' '), frase);
 }
 
-TEST_F(ImprimirTest, OfficeLogoIsCentredInItsBoxAtItsOwnSizeAndAPictureThatIsNoBitmapLeavesItEmpty)
+// A logo smaller than its box prints at its own size; a larger one is scaled down into it,
+// in its proportions, and prints whole (a red disc, not a red arc cut from its middle).
+TEST_F(ImprimirTest, OfficeLogoPrintsWholeCentredInItsBoxScaledDownOnlyWhenLargerAndNoBitmapLeavesItEmpty)
 {
-    QImage figura(60, 40, QImage::Format_RGB32);  // 96 dpi: 15.9 by 10.6 mm
-    figura.fill(Qt::darkBlue);
-    figura.setDotsPerMeterX(3780);
-    figura.setDotsPerMeterY(3780);
-    auto bytes = [&figura](const char *formato) {
+    auto bytes = [](const QImage &figura, const char *formato) {
         QByteArray dados;
         QBuffer buffer(&dados);
         buffer.open(QIODevice::WriteOnly);
         figura.save(&buffer, formato);
         return dados;
     };
-    inserir(QStringLiteral("PARA_SIS"), {"K_PROPRIET", "K_LOGOTIPO"}, {"Escritório", bytes("BMP")});
+    auto logo = [](int largura, int altura) {  // a red disc on white, at 96 dpi
+        QImage figura(largura, altura, QImage::Format_RGB32);
+        figura.fill(Qt::white);
+        figura.setDotsPerMeterX(3780);
+        figura.setDotsPerMeterY(3780);
+        QPainter pintor(&figura);
+        pintor.setRenderHint(QPainter::Antialiasing);
+        pintor.setPen(Qt::NoPen);
+        pintor.setBrush(Qt::red);
+        pintor.drawEllipse(QRectF(0, 0, largura, altura));
+        return figura;
+    };
+    inserir(QStringLiteral("PARA_SIS"), {"K_PROPRIET", "K_LOGOTIPO"}, {"Escritório", QByteArray()});
     cliente("L01", "LOGO");
     cobranca("L01", marco, "2024", "000001");
     abre();
-    const struct { int relatorio; QRectF caixa; } casos[] = {
-        {0, QRectF(6.35 + 2.6, 6.35 + 14.6, 14.3, 11.6)}, {1, QRectF(6.35 + 10.3, 6.35 + 10.8, 15.3, 15.1)}};
+    const QRectF quatro(6.35 + 2.6, 6.35 + 14.6, 14.3, 11.6), dois(6.35 + 10.3, 6.35 + 10.8, 15.3, 15.1);
+    const struct { const char *caso; QSize pixels; int relatorio; QRectF caixa; QSizeF impresso; } casos[] = {
+        {"40x30 at its own size", {40, 30}, 0, quatro, {10.583, 7.938}},
+        {"40x30 at its own size", {40, 30}, 1, dois, {10.583, 7.938}},
+        {"200x200 scaled down", {200, 200}, 0, quatro, {11.6, 11.6}},
+        {"200x200 scaled down", {200, 200}, 1, dois, {15.1, 15.1}},
+        {"300x100 scaled down", {300, 100}, 0, quatro, {14.3, 4.767}},
+    };
     for (const auto &c : casos) {
-        const QList<Item> logo = F_Imprimir->Paginas(c.relatorio).itens(QStringLiteral("K_LOGOTIPO"));
-        ASSERT_EQ(logo.size(), 1) << c.relatorio;
-        EXPECT_NEAR(logo[0].mm.x(), c.caixa.x(), tolerancia);
-        EXPECT_NEAR(logo[0].mm.y(), c.caixa.y(), tolerancia);
-        EXPECT_NEAR(logo[0].mm.width(), c.caixa.width(), tolerancia);
-        EXPECT_NEAR(logo[0].figuraMm.width(), 15.875, 0.01);
-        EXPECT_NEAR(logo[0].figuraMm.height(), 10.583, 0.01);
-        EXPECT_EQ(logo[0].figura.pixel(0, 0), figura.pixel(0, 0));
+        SCOPED_TRACE(std::string(c.caso) + (c.relatorio == 0 ? ", four a sheet" : ", two a sheet"));
+        QSqlDatabase db = banco.open();
+        QSqlQuery troca(db);
+        ASSERT_TRUE(troca.prepare(QStringLiteral("UPDATE PARA_SIS SET K_LOGOTIPO = ?")));
+        troca.addBindValue(bytes(logo(c.pixels.width(), c.pixels.height()), "BMP"));
+        ASSERT_TRUE(troca.exec());
+        db.commit();
+        F_Tabelas->TbParametros->refresh();
+        const Documento d = F_Imprimir->Paginas(c.relatorio);
+        const QList<Item> itens = d.itens(QStringLiteral("K_LOGOTIPO"));
+        ASSERT_EQ(itens.size(), 1);
+        EXPECT_NEAR(itens[0].mm.x(), c.caixa.x(), tolerancia);
+        EXPECT_NEAR(itens[0].mm.y(), c.caixa.y(), tolerancia);
+        EXPECT_NEAR(itens[0].mm.width(), c.caixa.width(), tolerancia);
+        EXPECT_NEAR(itens[0].figuraMm.width(), c.impresso.width(), 0.01);
+        EXPECT_NEAR(itens[0].figuraMm.height(), c.impresso.height(), 0.01);
+
+        // On paper: the disc's middle is red and the corners of its square are white, so
+        // the whole disc is there.
+        const QString pdf = pasta.filePath("logo.pdf");
+        ASSERT_TRUE(gravaPdf(d, pdf));
+        QProcess pdftoppm;
+        pdftoppm.start(QStringLiteral("pdftoppm"), {"-r", "300", "-f", "1", "-l", "1", "-png", "-singlefile", pdf,
+                                                     pasta.filePath("logo")});
+        ASSERT_TRUE(pdftoppm.waitForFinished(60000) && pdftoppm.exitCode() == 0) << "pdftoppm (poppler-utils)";
+        const QImage pagina(pasta.filePath("logo.png"));
+        ASSERT_FALSE(pagina.isNull());
+        const double px = 300 / 25.4;
+        QRectF desenho(QPointF(), c.impresso);
+        desenho.moveCenter(itens[0].mm.center());
+        auto vermelho = [&pagina, px](QPointF mm) {
+            const QColor c = pagina.pixelColor((mm * px).toPoint());
+            return c.red() > 200 && c.green() < 80 && c.blue() < 80;
+        };
+        auto branco = [&pagina, px](QPointF mm) { return pagina.pixelColor((mm * px).toPoint()).lightness() > 230; };
+        EXPECT_TRUE(vermelho(desenho.center()));
+        for (const QPointF canto : {QPointF(desenho.left() + 0.3, desenho.top() + 0.3),
+                                    QPointF(desenho.right() - 0.3, desenho.top() + 0.3),
+                                    QPointF(desenho.left() + 0.3, desenho.bottom() - 0.3),
+                                    QPointF(desenho.right() - 0.3, desenho.bottom() - 0.3)})
+            EXPECT_TRUE(branco(canto)) << canto.x() << "," << canto.y();
     }
 
+    // A picture that is no bitmap leaves the box empty.
     QSqlDatabase db = banco.open();
     QSqlQuery troca(db);
     ASSERT_TRUE(troca.prepare(QStringLiteral("UPDATE PARA_SIS SET K_LOGOTIPO = ?")));
-    troca.addBindValue(bytes("PNG"));
+    troca.addBindValue(bytes(logo(40, 30), "PNG"));
     ASSERT_TRUE(troca.exec());
     db.commit();
     F_Tabelas->TbParametros->refresh();
@@ -406,7 +458,6 @@ TEST_F(ImprimirTest, BillingListStatusOtherChargesTotalsAndCount)
     EXPECT_EQ(textosDe(d, "TOT_HONO"), QStringList{"386,76"});
     EXPECT_EQ(textosDe(d, "ppVariableTOT_OUTROS"), QStringList{"40,20"});
     EXPECT_EQ(textosDe(d, "TOT_TOTAL"), QStringList{"426,96"});
-    // The sum of the amounts to pay as stored: 36,663 - 36,66 counts.
     EXPECT_EQ(textosDe(d, "TOT_PAGAR"), QStringList{"90,01"});
     // Header and the first line where the layout puts them.
     const Item escritorioNome = d.itens(QStringLiteral("K_PROPRIET")).first();
@@ -426,6 +477,35 @@ TEST_F(ImprimirTest, BillingListStatusOtherChargesTotalsAndCount)
     EXPECT_EQ(textosDe(marcados, "Listados"), QStringList{"2"});
     EXPECT_EQ(textosDe(marcados, "TOT_TOTAL"), QStringList{"170,00"});
     EXPECT_EQ(textosDe(marcados, "ppVariableTOT_OUTROS"), QStringList{"20,00"});
+}
+
+// Bills readjusted before amounts were kept in cents hold fractions of a cent: each column's
+// total is the sum of its lines as they print.
+TEST_F(ImprimirTest, BillingListTotalsAreTheSumsOfTheAmountsAsPrinted)
+{
+    escritorio();
+    cliente("F01", "FRAÇÕES");
+    cobranca("F01", "Janeiro", "2024", "000001", {{"VR_HONO", 394.625}});
+    cobranca("F01", "Fevereiro", "2024", "000002", {{"VR_HONO", 394.625}, {"VR_XEROXCO", 0.005}});
+    cobranca("F01", marco, "2024", "000003", {{"VR_HONO", 394.625}, {"VR_PAGO", 100.005}});
+    abre();
+    clica(w("RadioGroupORDENACAO0"));
+    const Documento d = F_Imprimir->Paginas(2);
+    const struct { const char *coluna, *total; QStringList linhas; } casos[] = {
+        {"VR_HONO", "TOT_HONO", {"394,63", "394,63", "394,63"}},
+        {"ppVariableVR_OUTR", "ppVariableTOT_OUTROS", {"0,00", "0,01", "0,00"}},
+        {"VR_TOTAL", "TOT_TOTAL", {"394,63", "394,64", "394,63"}},
+        {"VR_PAGAR", "TOT_PAGAR", {"394,63", "394,64", "294,62"}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.coluna);
+        EXPECT_EQ(textosDe(d, c.coluna), c.linhas);
+        double soma = 0.0;
+        for (const QString &linha : c.linhas)
+            soma += LeValor(linha);
+        EXPECT_EQ(textosDe(d, c.total), QStringList{FormataValor(soma, QStringLiteral("#,###,##0.00"))});
+    }
+    EXPECT_EQ(textosDe(d, "TOT_HONO"), QStringList{"1.183,89"});
 }
 
 TEST_F(ImprimirTest, BillingListRepeatsItsHeaderWithThePageNumber)

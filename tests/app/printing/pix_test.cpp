@@ -7,11 +7,14 @@
 #include "dataset.h"
 #include "desenho.h"
 #include "fFunc.h"
+#include "fImprimir.h"
 #include "fTabelas.h"
 #include "pdflido.h"
+#include "saida.h"
 #include "servicoderelatorios.h"
 
 #include <QProcess>
+#include <QScopeGuard>
 
 using namespace Relatorio;
 using Tipo = ServicoDeRelatorios::Tipo;
@@ -56,13 +59,16 @@ protected:
 
     Documento recibos(Tipo tipo, const QList<Record> &registros, bool semChave = false)
     {
+        return recibos(tipo, registros, semChave ? QString() : Escritorio::de(*F_Tabelas->TbParametros).chavePix);
+    }
+    Documento recibos(Tipo tipo, const QList<Record> &registros, const QString &chavePix)
+    {
         Escritorio e = Escritorio::de(*F_Tabelas->TbParametros);
-        if (semChave)
-            e.chavePix.clear();
+        e.chavePix = chavePix;
         return ServicoDeRelatorios(e, QDate(2024, 3, 15)).paginas(tipo, registros);
     }
 
-    // What a phone's camera finds on the first page of a PDF.
+    // What a phone's camera finds on the first page of a PDF, a line for each code.
     static QString lidoDoPdf(const QString &pdf)
     {
         QProcess pdftoppm;
@@ -86,14 +92,30 @@ protected:
         return itens;
     }
 
-    static void mesmosItens(const QList<Item> &a, const QList<Item> &b)
+    static QStringList textosDe(const Documento &d, const char *nome)
+    {
+        QStringList t;
+        for (const Item &i : d.itens(QString::fromLatin1(nome)))
+            t.append(i.texto);
+        return t;
+    }
+
+    // The items of a and b the same; those named in estreitos may only end sooner in a, at
+    // ate at the most.
+    static void mesmosItens(const QList<Item> &a, const QList<Item> &b, const QStringList &estreitos = {},
+                            double ate = 0.0)
     {
         ASSERT_EQ(a.size(), b.size());
         for (qsizetype i = 0; i < a.size(); ++i) {
             EXPECT_EQ(a[i].nome, b[i].nome) << i;
             EXPECT_EQ(a[i].texto, b[i].texto) << a[i].nome.toStdString();
-            EXPECT_EQ(a[i].mm, b[i].mm) << a[i].nome.toStdString();
             EXPECT_EQ(a[i].fonte, b[i].fonte) << a[i].nome.toStdString();
+            if (estreitos.contains(a[i].nome)) {
+                EXPECT_EQ(a[i].mm.topLeft(), b[i].mm.topLeft()) << a[i].nome.toStdString();
+                EXPECT_LE(a[i].mm.right(), ate) << a[i].nome.toStdString();
+            } else {
+                EXPECT_EQ(a[i].mm, b[i].mm) << a[i].nome.toStdString();
+            }
         }
     }
 };
@@ -123,8 +145,11 @@ TEST_F(PixTest, CodeOfTheAmountToPayReadBackFromThePdfOnBothLayoutsBesideEveryEl
         ASSERT_EQ(d.itens(QStringLiteral("PIX_LEGENDA")).size(), 1);
         EXPECT_EQ(d.itens(QStringLiteral("PIX_LEGENDA"))[0].texto, "Pague com PIX");
 
-        // Every element of the receipt where it was, with what it had, as without a key.
-        mesmosItens(semPix(d.paginas[0]), recibos(tipo, registros, true).paginas[0].itens);
+        // Every element of the receipt where it was, with what it had, as without a key; on
+        // four a sheet the texts of the remarks box end before the code's square.
+        mesmosItens(semPix(d.paginas[0]), recibos(tipo, registros, true).paginas[0].itens,
+                    tipo == Tipo::RECIBO ? QStringList{"ppLabelCIDADE_UF_DATA", "OBS1", "OBS2"} : QStringList(),
+                    codigo[0].mm.left());
 
         const QString pdf = pasta.filePath(tipo == Tipo::RECIBO2 ? "dois.pdf" : "quatro.pdf");
         ASSERT_TRUE(gravaPdf(d, pdf));
@@ -165,19 +190,78 @@ TEST_F(PixTest, NothingToPayOrNoKeyPrintsTheReceiptsAsBefore)
     }
 }
 
-TEST_F(PixTest, FourPerSheetLeavesTheCodeOutWhereTheRemarksReachItsRoom)
+// Remarks of any length leave the code its room: on the four-per-sheet receipt they end
+// before its square, condensed when they must, and the longest key fits there too.
+TEST_F(PixTest, EveryUnpaidReceiptCarriesItsCodeOnBothLayoutsWhateverItsRemarks)
 {
     escritorio(chave);
-    cobranca("Janeiro", "000001", {{"VR_HONO", 100.0}, {"OBS2", "CONFORME CONTRATO DE PRESTACAO DE SERV"}});
-    cobranca("Fevereiro", "000002", {{"VR_HONO", 100.0}, {"OBS1", "PAGAR ATE DIA 10"}});
+    cobranca("Janeiro", "000001",
+             {{"VR_HONO", 100.0}, {"OBS1", "PAGAR ATE O DIA 10 DO MES."}, {"OBS2", "CONFORME CONTRATO DE PRESTACAO DE SERV"}});
+    cobranca("Fevereiro", "000002", {{"VR_HONO", 100.0}, {"OBS2", "REFERENTE A FOLHA E GUIAS DO MES"}});
+    cobranca("Março", "000003", {{"VR_HONO", 100.0}});
     entra();
     const QList<Record> registros = cobrancas();
-    QStringList referencias;
-    for (const Item &i : recibos(Tipo::RECIBO, registros).itens(QStringLiteral("PIX")))
-        referencias.append(i.texto.mid(i.texto.indexOf("0506") + 4, 6));
-    EXPECT_EQ(referencias, QStringList{"000002"});
-    // Two a sheet has room of its own for both.
-    EXPECT_EQ(recibos(Tipo::RECIBO2, registros).itens(QStringLiteral("PIX")).size(), 2);
+    const QString longa = QStringLiteral("contato.financeiro.escritorio.contabil.silva.associados@provedor-exemplos.com");
+    ASSERT_EQ(longa.size(), 77);
+    for (const QString &chaveUsada : {chave, longa}) {
+        for (const Tipo tipo : {Tipo::RECIBO, Tipo::RECIBO2}) {
+            SCOPED_TRACE((tipo == Tipo::RECIBO2 ? "two a sheet, key " : "four a sheet, key ") + chaveUsada.toStdString());
+            const Documento d = recibos(tipo, registros, chaveUsada);
+            QStringList esperados;
+            for (const char *pagina : {"000001", "000002", "000003"})
+                esperados.append(BrCode::payload({chaveUsada, 100.0, "Escritório Contábil Silva", "Campinas", pagina}));
+            const QList<Item> codigos = d.itens(QStringLiteral("PIX"));
+            QStringList impressos;
+            for (const Item &c : codigos)
+                impressos.append(c.texto);
+            ASSERT_EQ(impressos, esperados);
+            EXPECT_EQ(d.itens(QStringLiteral("PIX_LEGENDA")).size(), 3);
+            // Each remark whole, and every text of the receipt clear of its code's square.
+            for (const Item &c : codigos) {
+                for (const Item &i : d.paginas[0].itens) {
+                    if (i.registro == c.registro && i.tipo == Elemento::Tipo::Texto) {
+                        EXPECT_FALSE(i.mm.intersects(c.mm)) << i.nome.toStdString();
+                    }
+                }
+            }
+            EXPECT_EQ(textosDe(d, "OBS1"), QStringList{"PAGAR ATE O DIA 10 DO MES."});
+            EXPECT_EQ(textosDe(d, "OBS2"),
+                      QStringList({"CONFORME CONTRATO DE PRESTACAO DE SERV", "REFERENTE A FOLHA E GUIAS DO MES"}));
+
+            const QString pdf = pasta.filePath("recibos.pdf");
+            ASSERT_TRUE(gravaPdf(d, pdf));
+            EXPECT_EQ(PdfLido::confere(d, pdf), QStringList());
+            QStringList lidos = lidoDoPdf(pdf).split('\n');
+            lidos.sort();
+            EXPECT_EQ(lidos, esperados.mid(0, tipo == Tipo::RECIBO ? 3 : 2));
+        }
+    }
+}
+
+TEST_F(PixTest, PrintWindowSaysWhichReceiptsGoWithoutTheirCodeBeforePrinting)
+{
+    // A key but no city: the code, which carries the office's city, cannot be made.
+    inserir(QStringLiteral("PARA_SIS"), {"K_PROPRIET", "K_CHAVE_PIX"}, {"Escritório", chave});
+    inserir(QStringLiteral("CLIENTES"), {"CODIGO", "RAZAOSOC"}, {"A01", "ALFA COMÉRCIO LTDA"});
+    cobranca("Março", "000001", {{"VR_HONO", 100.0}});
+    cobranca("Abril", "000002", {{"VR_HONO", 100.0}, {"VR_PAGO", 100.0}});  // paid: owes no code
+    SaidaGravada saida;
+    Saida::instala(&saida);
+    const auto desinstala = qScopeGuard([] { Saida::instala(nullptr); });
+    entra();
+    menu->Imprimir1Click();
+    ASSERT_NE(F_Imprimir, nullptr);
+    clica(controle(F_Imprimir, "RadioGroupOPCAO0"));
+    clica(controle(F_Imprimir, "ButVisualizarRECIBO"));
+    const auto aviso = caixas();
+    ASSERT_EQ(aviso.size(), 1);
+    EXPECT_EQ(aviso[0].icon, Dialogs::Icon::Warning);
+    EXPECT_EQ(aviso[0].text, "Estes recibos sairão sem o código PIX:\nNº 000001 - ALFA COMÉRCIO LTDA - Março/2024\n\n"
+                             "O código PIX leva a razão social e o município do escritório: informe-os em "
+                             "Parâmetros do Sistema.");
+    // Told, and then printed as asked.
+    ASSERT_EQ(saida.envios.size(), 1);
+    EXPECT_EQ(saida.envios[0].documento.itens(QStringLiteral("PAGINA")).size(), 2);
 }
 
 TEST_F(PixTest, DatabaseWithoutTheKeyColumnPrintsNoCode)

@@ -355,7 +355,7 @@ TEST_F(ValoresTest, ReajusteParaMaisEParaMenos)
     textos();
     EXPECT_EQ(gravados(), QList<QVariantList>({linha("0001", 165), linha("0002", 135), linha("0003", 300)}));
 
-    // The percentage is read with a decimal comma; the amount is not rounded to cents.
+    // The percentage is read with a decimal comma.
     marca({2});
     reajusta("2,75", true);
     EXPECT_EQ(textos(), QStringList({"O percentual para reajuste é de 2,75%. Confirma o processo?"}));
@@ -408,18 +408,23 @@ TEST_F(ValoresTest, VerificacoesDoReajuste)
     }
 }
 
-TEST_F(ValoresTest, ReajusteGravaOValorSemArredondarParaCentavos)
+TEST_F(ValoresTest, ReajusteGravaCadaValorArredondadoAoCentavo)
 {
-    valor("0001", 33.33);
+    valor("0001", 385);
+    valor("0002", 33.33);
+    valor("0003", 201);
     abre();
-    marca({0});
-    reajusta("10", true);
+    // 394.625 and 34.16325: half a cent goes up, less than half down.
+    marca({0, 1});
+    reajusta("2,5", true);
     textos();
-    // The amount plus its tenth, in double: 36.662999..., not the 36.66 of the display.
-    const double esperado = 33.33 + 33.33 * 10 / 100;
-    ASSERT_NE(esperado, 36.66);
-    EXPECT_EQ(gravados()[0][1].toDouble(), esperado);
-    EXPECT_EQ(itens(), QStringList({"0001 - 36,66"}));
+    EXPECT_EQ(gravados(), QList<QVariantList>({linha("0001", 394.63), linha("0002", 34.16), linha("0003", 201)}));
+    // 202.005 is held just below its half cent in a double: it still goes up, as it reads.
+    marca({2});
+    reajusta("0,5", true);
+    textos();
+    EXPECT_EQ(gravados()[2][1].toDouble(), 202.01);
+    EXPECT_EQ(itens(), QStringList({"0001 - 394,63", "0002 - 34,16", "0003 - 202,01"}));
 }
 
 TEST_F(ValoresTest, ReajusteNumaTabelaVazia)

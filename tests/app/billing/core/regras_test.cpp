@@ -34,9 +34,12 @@ TEST(RegrasDeCobranca, AmountsAddTheEightItemsNullsAsZeroAndPaidIsToTheCent)
         bool pago;
     } casos[] = {
         {"nothing charged, nothing paid", {}, 0.0, 0.0, 0.0, true},
-        {"0.1 + 0.2 paid with 0.30",
-         {{"VR_HONO", 0.1}, {"VR_HISTO4", 0.2}, {"VR_PAGO", 0.30}}, 0.1 + 0.2, 0.1 + 0.2 - 0.30, 0.2, true},
-        {"a cent short", {{"VR_HONO", 0.1}, {"VR_HISTO4", 0.2}, {"VR_PAGO", 0.29}}, 0.1 + 0.2, 0.1 + 0.2 - 0.29, 0.2, false},
+        {"0.1 + 0.2 paid with 0.30", {{"VR_HONO", 0.1}, {"VR_HISTO4", 0.2}, {"VR_PAGO", 0.30}}, 0.3, 0.0, 0.2, true},
+        {"a cent short", {{"VR_HONO", 0.1}, {"VR_HISTO4", 0.2}, {"VR_PAGO", 0.29}}, 0.3, 0.01, 0.2, false},
+        // Stored with fractions of a cent (readjusted before amounts were kept in cents):
+        // each counts as it prints, 394,63 + 0,01 + 202,01.
+        {"fractions of a cent", {{"VR_HONO", 394.625}, {"VR_XEROXCO", 0.005}, {"VR_FIRMA", 202.005}, {"VR_PAGO", 100.0}},
+         596.65, 496.65, 202.02, false},
         {"every item, fee null",
          {{"VR_XEROXCO", 1.0}, {"VR_XEROXAU", 2.0}, {"VR_FIRMA", 3.0}, {"VR_HISTO1", 4.0},
           {"VR_HISTO2", 5.0}, {"VR_HISTO3", 6.0}, {"VR_HISTO4", 7.0}, {"VR_PAGO", 30.0}},
