@@ -6,9 +6,11 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QTreeView>
 #include <algorithm>
 
 namespace {
@@ -69,6 +71,17 @@ void DialogosDoQt::ajustaSeletor(QFileDialog *seletor)
     // desktop does.
     if (!seletor->proxyModel())
         seletor->setProxyModel(new TamanhosEDatas(seletor));
+    // The list's size, kind and date as wide as what they show, whatever folder is shown
+    // (Qt gives them widths of its own that cut a date or a size in Brazil's form); the
+    // name takes the rest of the width.
+    auto *lista = seletor->findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!lista || lista->header()->count() < 4)
+        return;
+    QHeaderView *cabecalho = lista->header();
+    cabecalho->setStretchLastSection(false);
+    cabecalho->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int coluna = 1; coluna < cabecalho->count(); ++coluna)
+        cabecalho->setSectionResizeMode(coluna, QHeaderView::ResizeToContents);
 }
 
 void DialogosDoQt::ajustaZoom(QWidget *previa)

@@ -89,6 +89,16 @@ bool ValidaMes(const QString &nMes)
     return indiceDoMes(nMes) >= 0;
 }
 
+QString AjustaMes(const QString &texto)
+{
+    const QString nome = texto.trimmed();
+    for (const QString &mes : nomesDosMeses) {
+        if (mes.compare(nome, Qt::CaseInsensitive) == 0)
+            return mes;
+    }
+    return texto;
+}
+
 QString RetornaNumeroMes(const QString &nMes)
 {
     const int i = indiceDoMes(nMes);

@@ -25,6 +25,9 @@ bool Confirma(const QString &texto, int tipo);
 
 QString NomeDoMes(int mes);
 bool ValidaMes(const QString &nMes);
+// The month as the month table writes it, for a text that names one in any case and with
+// blanks at its ends ("dezembro", "DEZEMBRO " -> "Dezembro"); any other text as it is.
+QString AjustaMes(const QString &texto);
 QString RetornaNumeroMes(const QString &nMes);
 QString DataPorExtenso(const QDate &data);
 

@@ -78,7 +78,7 @@ TF_Cobranca::TF_Cobranca(QWidget *parent) : RegisterForm(parent), ui(new Ui::F_C
 
     // The bill filter of the receipt reads this window's key fields.
     F_Tabelas->RegistraCamposCobranca([this] { return ui->EditCOD_CLI->text(); },
-                                      [this] { return ui->ComboBoxMES->currentText(); },
+                                      [this] { return mesDigitado(); },
                                       [this] { return ui->EditANO->text(); });
 }
 
@@ -160,11 +160,16 @@ void TF_Cobranca::adicionaVerificacoes()
     }
 }
 
+QString TF_Cobranca::mesDigitado() const
+{
+    return AjustaMes(ui->ComboBoxMES->currentText());
+}
+
 Cobranca TF_Cobranca::cobrancaDigitada() const
 {
     Cobranca c;
     c.codCli = ui->EditCOD_CLI->text();
-    c.mes = ui->ComboBoxMES->currentText();
+    c.mes = mesDigitado();
     c.ano = ui->EditANO->text();
     c.pagina = dataset()->fieldValue(pagina).toString();
     return c;
@@ -300,10 +305,10 @@ void TF_Cobranca::GravaCampos()
 {
     Dataset *d = dataset();
     if (EmInclusao()) {
-        d->setFieldValue(mes, ui->ComboBoxMES->currentText());
+        d->setFieldValue(mes, mesDigitado());
         d->setFieldValue(ano, ui->EditANO->text());
     }
-    d->setFieldValue(QStringLiteral("NMES"), RetornaNumeroMes(ui->ComboBoxMES->currentText()));
+    d->setFieldValue(QStringLiteral("NMES"), RetornaNumeroMes(mesDigitado()));
     d->setFieldValue(QStringLiteral("HISTORICO5"), ui->ComboBoxHISTORICO5->currentText());
     d->setFieldValue(QStringLiteral("HISTORICO6"), ui->ComboBoxHISTORICO6->currentText());
     d->setFieldValue(QStringLiteral("HISTORICO7"), ui->ComboBoxHISTORICO7->currentText());
@@ -351,7 +356,7 @@ void TF_Cobranca::RegistroExistente()
 bool TF_Cobranca::CobrancaExiste() const
 {
     return F_Tabelas->TbPesqCobranca->locate(
-        {codCli, mes, ano}, {ui->EditCOD_CLI->text(), ui->ComboBoxMES->currentText(), ui->EditANO->text()});
+        {codCli, mes, ano}, {ui->EditCOD_CLI->text(), mesDigitado(), ui->EditANO->text()});
 }
 
 QString TF_Cobranca::PerguntaExclusao() const
@@ -394,19 +399,25 @@ void TF_Cobranca::ComboBoxRAZAOSOCClick(int item)
         ui->EditCOD_CLI->setText(codigo.toString());
 }
 
+// The current month and year are proposals: they fill an empty field and never replace
+// what the user typed.
 void TF_Cobranca::ComboBoxMESEnter()
 {
-    ui->ComboBoxMES->setEditText(NomeDoMes(QDate::currentDate().month()));
+    if (ui->ComboBoxMES->currentText().isEmpty())
+        ui->ComboBoxMES->setEditText(NomeDoMes(QDate::currentDate().month()));
 }
 
 void TF_Cobranca::ComboBoxMESExit()
 {
-    const QString texto = ui->ComboBoxMES->currentText();
+    const QString texto = mesDigitado();
+    if (texto != ui->ComboBoxMES->currentText())
+        ui->ComboBoxMES->setEditText(texto);
     if (!texto.isEmpty() && !ValidaMes(texto)) {
         Mensagem(QStringLiteral("Mês incorreto!"), 2);
         ui->ComboBoxMES->setFocus();
     }
-    ui->EditANO->setText(NumeroComZeros(QDate::currentDate().year(), 4));
+    if (ui->EditANO->text().isEmpty())
+        ui->EditANO->setText(NumeroComZeros(QDate::currentDate().year(), 4));
 }
 
 void TF_Cobranca::EditANOExit()
@@ -426,10 +437,8 @@ void TF_Cobranca::DBEditPAGINAEnter()
 
 void TF_Cobranca::DBEditPAGINAExit()
 {
-    const QString numero = NumeroDeRecibo::completa(ui->DBEditPAGINA->text());
-    ui->DBEditPAGINA->setText(numero);
-    if (EmEntrada() && dataset()->fieldValue(pagina).toString() != numero)
-        dataset()->setFieldValue(pagina, numero);
+    // The field is bound: the padded number shown is the bill's.
+    ui->DBEditPAGINA->setText(NumeroDeRecibo::completa(ui->DBEditPAGINA->text()));
 }
 
 void TF_Cobranca::DBEditVR_HONOEnter()
@@ -551,7 +560,7 @@ void TF_Cobranca::SelecionaReciboCobranca()
         consulta->setSql(QStringLiteral("SELECT * FROM COBRANCA WHERE ANO = :ANO AND MES = :MES"
                                         " AND COD_CLI = :COD_CLI"),
                          {{ano, ui->EditANO->text()},
-                          {mes, ui->ComboBoxMES->currentText()},
+                          {mes, mesDigitado()},
                           {codCli, ui->EditCOD_CLI->text()}});
         consulta->open();
     } catch (const DatasetError &erro) {

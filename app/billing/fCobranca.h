@@ -61,6 +61,8 @@ protected:
 private:
     void preparaCampos();
     void adicionaVerificacoes();
+    // The month typed, in any case, as the month table writes it.
+    QString mesDigitado() const;
     // The key and the receipt number as the entry holds them.
     Cobranca cobrancaDigitada() const;
     void ligaEventos();

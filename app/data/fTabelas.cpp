@@ -64,13 +64,7 @@ TF_Tabelas::TF_Tabelas(QObject *parent)
     TbClientes->setIndexFieldNames(QStringLiteral("CODIGO"));
     HonorarioDoCliente::defineCampo(*TbClientes, TbValores);
 
-    // The billing window edits the amount paid with one decimal.
-    QList<FieldDef> campos = Schema::fields(QStringLiteral("COBRANCA"));
-    for (FieldDef &f : campos) {
-        if (f.name == QLatin1String("VR_PAGO"))
-            f.editFormat = QStringLiteral("#0.0");
-    }
-    TbCobranca->setTable(QStringLiteral("COBRANCA"), campos);
+    TbCobranca->setTable(QStringLiteral("COBRANCA"), Schema::fields(QStringLiteral("COBRANCA")));
     TbCobranca->setIndexFieldNames(QStringLiteral("COD_CLI;MES;ANO"));
     CobrancaCalcFields(TbCobranca, TbClientes);
     TbCobranca->setFilter([this] { return TbCobrancaFilterRecord(); });

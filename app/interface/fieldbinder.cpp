@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QTableView>
 #include <algorithm>
@@ -115,6 +116,9 @@ void FieldBinder::bind(QLineEdit *edit, const QString &field)
     connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString &text) {
         write(edit, text);
     });
+    connect(edit, &QLineEdit::textChanged, this, [this, edit](const QString &text) {
+        writeShown(edit, text);
+    });
     add(edit, field);
 }
 
@@ -122,14 +126,45 @@ bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
 {
     // A masked field overwrites what it shows: reached by the program (Editar) or by
     // Enter/Tab with the cursor left at the end, it would take no key. Typing starts at its
-    // first position, as Qt does by itself only for Tab. A click keeps its own position, and
-    // so does the field taking the focus back from a box or another window.
-    if (event->type() == QEvent::FocusIn) {
+    // first position, as Qt does by itself only for Tab. A click is told apart (below), and
+    // the field taking the focus back from a box or another window keeps its position.
+    auto *edit = qobject_cast<QLineEdit *>(watched);
+    if (!edit)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusIn: {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        auto *edit = qobject_cast<QLineEdit *>(watched);
-        if (edit && reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason
+        m_enteredByClick = reason == Qt::MouseFocusReason ? edit : nullptr;
+        if (reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason
             && reason != Qt::PopupFocusReason)
             edit->setCursorPosition(0);
+        break;
+    }
+    case QEvent::FocusOut:
+        m_enteredByClick = nullptr;
+        break;
+    case QEvent::MouseButtonPress: {
+        auto *click = static_cast<QMouseEvent *>(event);
+        if (edit == m_enteredByClick && click->button() == Qt::LeftButton) {
+            m_enteredByClick = nullptr;
+            // The press that focused the field: placed by the binder, not by Qt.
+            const QString mask = edit->inputMask();
+            const QChar blank = mask.contains(QLatin1Char(';')) ? mask.back() : QLatin1Char(' ');
+            if (!edit->displayText().contains(blank)) {
+                edit->selectAll();  // filled: what is typed replaces it
+                return true;
+            }
+            const QString text = edit->text();  // the literals and what was typed
+            if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); })) {
+                edit->setCursorPosition(0);  // empty: typing fills it from its start
+                return true;
+            }
+            // Partly filled: the cursor goes where the click put it, to mend that place.
+        }
+        break;
+    }
+    default:
+        break;
     }
     return QObject::eventFilter(watched, event);
 }
@@ -142,6 +177,9 @@ void FieldBinder::bind(QComboBox *combo, const QString &field)
             combo->lineEdit()->setMaxLength(def.size);
         connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, combo](const QString &text) {
             write(combo, text);
+        });
+        connect(combo->lineEdit(), &QLineEdit::textChanged, this, [this, combo](const QString &text) {
+            writeShown(combo, text);
         });
     }
     connect(combo, &QComboBox::activated, this, [this, combo](int index) {
@@ -232,6 +270,20 @@ void FieldBinder::write(QWidget *widget, const QString &text)
     m_typing = nullptr;
 }
 
+void FieldBinder::writeShown(QWidget *widget, const QString &text)
+{
+    // The binder's own showing of the row, and typing, are written elsewhere or not at all;
+    // while browsing, the controls show the row and nothing is pending.
+    if (m_showing || widget == m_typing || !m_dataset || !m_dataset->isActive())
+        return;
+    const Dataset::State state = m_dataset->state();
+    if (state != Dataset::State::Edit && state != Dataset::State::Insert)
+        return;
+    const Binding *binding = bindingOf(widget);
+    if (binding && binding->field < m_dataset->storedFieldCount())
+        write(widget, text);
+}
+
 void FieldBinder::display(const Binding &binding)
 {
     QWidget *widget = binding.widget;
@@ -244,6 +296,7 @@ void FieldBinder::display(const Binding &binding)
     const QString text = !m_dataset->isActive()
         ? QString()
         : (editing ? m_dataset->editText(name) : m_dataset->displayText(name));
+    m_showing = true;
     if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
         if (edit->text() != text || edit->text().isEmpty())
             edit->setText(text);
@@ -255,6 +308,7 @@ void FieldBinder::display(const Binding &binding)
     } else if (auto *check = qobject_cast<QCheckBox *>(widget)) {
         check->setChecked(text == binding.checked);
     }
+    m_showing = false;
 }
 
 void FieldBinder::show()

@@ -11,14 +11,21 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QMouseEvent;
 class QTableView;
 class QWidget;
 
 // Binds a window's controls to the fields of a dataset, one line each. A bound control
 // shows the current row (display format while browsing, edit format while a row is being
 // entered) with the field's mask and length; typing in it puts the dataset into edit and
-// writes the field. A text that is not a value of its field (an incomplete date) is kept
-// in the control and stops the next post with DatasetError.
+// writes the field. While a row is being entered, a text the program puts into a control
+// (a proposed number) is written as well: what a bound control shows is what the row
+// holds, whichever way the save is then reached. A text that is not a value of its field
+// (an incomplete date) is kept in the control and stops the next post with DatasetError.
+//
+// A masked control reached by a click that finds it filled selects its whole text, so that
+// what is typed replaces it; a partly filled one takes the cursor where clicked, an empty
+// one at its first position.
 class FieldBinder : public QObject
 {
     Q_OBJECT
@@ -64,6 +71,10 @@ private:
     void add(QWidget *widget, const QString &field, const QString &checked = {},
              const QString &unchecked = {});
     void write(QWidget *widget, const QString &text);
+    // A text set by the program: written only while a row is being entered.
+    void writeShown(QWidget *widget, const QString &text);
+    // A click that has just given the focus to a masked control.
+    void clickEntering(QLineEdit *edit, QMouseEvent *click);
     void display(const Binding &binding);
     void showField(int field);
     const Binding *bindingOf(const QWidget *widget) const;
@@ -72,6 +83,8 @@ private:
     QList<Binding> m_bindings;
     QHash<const QWidget *, QString> m_invalid;  // control -> why its text is not a value
     const QWidget *m_typing = nullptr;          // the control whose text is being written
+    bool m_showing = false;                     // the binder itself is setting a control
+    QPointer<QLineEdit> m_enteredByClick;       // a masked control the mouse just focused
     QList<QPointer<QTableView>> m_grids;
     bool m_syncingGrid = false;
     int m_checkId = -1;

@@ -16,7 +16,6 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QCompleter>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -85,8 +84,6 @@ TF_Imprimir::TF_Imprimir(QWidget *parent) : QWidget(parent), ui(new Ui::F_Imprim
     ui->ComboBoxMESRECIBO->lineEdit()->setMaxLength(9);
     ui->ComboBoxMESRECIBO->setCurrentIndex(-1);
     ui->ComboBoxMESRECIBO->setInsertPolicy(QComboBox::NoInsert);
-    // A month typed in another case stays as typed, for the month check to refuse it.
-    ui->ComboBoxMESRECIBO->completer()->setCaseSensitivity(Qt::CaseSensitive);
     ui->EditANORECIBO->setValidator(new Maiusculas(ui->EditANORECIBO));
     ui->ComboBoxTIPO_COBRANCA->setInsertPolicy(QComboBox::NoInsert);
     ui->ComboBoxTIPO_COBRANCA->setCurrentIndex(-1);
@@ -220,10 +217,15 @@ void TF_Imprimir::RadioGroupORDENACAOClick(int item)
     OpenTabelaCobranca(item);
 }
 
+// The month in any case, shown as the month table writes it; the current year is a proposal
+// for an empty year field, never put over one the user typed.
 void TF_Imprimir::ComboBoxMESRECIBOExit()
 {
-    const QString mes = ui->ComboBoxMESRECIBO->currentText();
-    ui->EditANORECIBO->setText(QString::number(QDate::currentDate().year()));
+    const QString mes = AjustaMes(ui->ComboBoxMESRECIBO->currentText());
+    if (mes != ui->ComboBoxMESRECIBO->currentText())
+        ui->ComboBoxMESRECIBO->setEditText(mes);
+    if (ui->EditANORECIBO->text().isEmpty())
+        ui->EditANORECIBO->setText(QString::number(QDate::currentDate().year()));
     if (!mes.isEmpty() && !ValidaMes(mes)) {
         Mensagem(QStringLiteral("Mês incorreto!"), 2);
         ui->ComboBoxMESRECIBO->setFocus();

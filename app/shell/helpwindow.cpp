@@ -1,6 +1,7 @@
 #include "helpwindow.h"
 
 #include "desktopplatform.h"
+#include "formkeys.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -31,6 +32,8 @@ HelpWindow::HelpWindow(const QString &helpDirectory, QWidget *parent)
         const QString titulo = m_browser->documentTitle();
         setWindowTitle(titulo.isEmpty() ? QStringLiteral("Ajuda do ZORV") : titulo);
     });
+    // Esc closes the help, as it closes every other window of the program.
+    FormKeys::attach(this)->onKey(Qt::Key_Escape, [this] { close(); });
 }
 
 bool HelpWindow::showContext(int context)

@@ -29,6 +29,16 @@ TEST(Meses, SoONomeExatoValeComoMes)
     }
 }
 
+TEST(Meses, AjustaMesEscreveOMesDigitadoEmQualquerCaixaComoATabela)
+{
+    const struct { const char *digitado, *ajustado; } casos[] = {
+        {"dezembro", "Dezembro"}, {"MARÇO", "Março"}, {" março ", "Março"}, {"Março", "Março"},
+        {"Marco", "Marco"}, {"Dez", "Dez"}, {"", ""},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(AjustaMes(QString::fromUtf8(c.digitado)), QString::fromUtf8(c.ajustado)) << c.digitado;
+}
+
 TEST(Datas, DataPorExtenso)
 {
     EXPECT_EQ(DataPorExtenso(QDate(2024, 1, 1)), "01 de Janeiro de 2024");

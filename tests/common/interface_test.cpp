@@ -11,8 +11,10 @@
 #include <QDir>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -111,6 +113,40 @@ TEST(Interface, FormatosDoBrasilNosWidgetsDoQt)
     EXPECT_EQ(recibo.siblingAtColumn(1).data().toString(), "1,50 KiB");
     EXPECT_EQ(recibo.siblingAtColumn(2).data().toString(), "Documento de Texto");
     EXPECT_EQ(recibo.siblingAtColumn(3).data().toString(), "13/12/2026 08:15");
+}
+
+TEST(Interface, ColunasDoSeletorDoTamanhoDoQueMostram)
+{
+    PreparaInterface(QStringLiteral(":/icones/zorv.png"));
+    // A backup of 117 KiB, listed by a chooser 890 pixels wide.
+    QTemporaryDir pasta;
+    QFile arquivo(pasta.filePath("BackupBasedeDados20261213081500.bck"));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(QByteArray(120000, 'x'));
+    arquivo.close();
+    QFileDialog seletor(nullptr, QStringLiteral("Selecionar"), pasta.path());
+    seletor.setOption(QFileDialog::DontUseNativeDialog);
+    seletor.setViewMode(QFileDialog::Detail);
+    seletor.resize(890, 500);
+    seletor.show();
+    auto *lista = seletor.findChild<QTreeView *>(QStringLiteral("treeView"));
+    ASSERT_TRUE(lista);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lista->model()->rowCount(lista->rootIndex()) == 1; }, 5000));
+    const QModelIndex backup = lista->model()->index(0, 0, lista->rootIndex());
+    ASSERT_EQ(backup.siblingAtColumn(1).data().toString(), "117,19 KiB");
+    // Size, kind and date each as wide as its widest text; the name takes the rest, and no
+    // column is pushed out of sight.
+    const QAbstractItemView *vista = lista;
+    const bool dimensionadas = QTest::qWaitFor([&] { return lista->columnWidth(1) >= vista->sizeHintForColumn(1); }, 5000);
+    EXPECT_TRUE(dimensionadas);
+    for (int coluna = 1; coluna <= 3; ++coluna) {
+        SCOPED_TRACE(coluna);
+        const QString texto = backup.siblingAtColumn(coluna).data().toString();
+        EXPECT_GE(lista->columnWidth(coluna), vista->sizeHintForColumn(coluna));
+        EXPECT_GT(lista->columnWidth(coluna), lista->fontMetrics().horizontalAdvance(texto));
+    }
+    EXPECT_LE(lista->header()->length(), lista->viewport()->width());
+    EXPECT_GT(lista->columnWidth(0), lista->fontMetrics().horizontalAdvance(backup.data().toString()));
 }
 
 TEST(Interface, ZoomDaPreviaComVirgula)

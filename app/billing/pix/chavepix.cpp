@@ -77,10 +77,20 @@ ChavePix::ChavePix(const QString &digitada)
         m_problema = QStringLiteral("A chave PIX está vazia.");
     } else if (cpf.match(chave).hasMatch()) {
         const QString digitos = semPontuacao(chave, QStringLiteral(".-"));
-        if (cpfValido(digitos))
+        if (cpfValido(digitos)) {
             aceita(Tipo::Cpf, digitos);
-        else
+        } else {
             m_problema = QStringLiteral("Os dígitos verificadores do CPF \"%1\" não conferem.").arg(chave);
+            // Eleven bare digits may as well be a mobile phone with its area code, typed
+            // without +55: the example is that phone when it is one.
+            if (chave == digitos) {
+                const QString comoTelefone = QStringLiteral("+55") + digitos;
+                m_problema += QStringLiteral(" Onze dígitos são lidos como CPF; um telefone se escreve com +55 e o "
+                                             "código de área (DDD), como %1.")
+                                  .arg(telefone.match(comoTelefone).hasMatch() ? comoTelefone
+                                                                               : QStringLiteral("+5561912345678"));
+            }
+        }
     } else if (cnpj.match(chave).hasMatch()) {
         const QString caracteres = semPontuacao(chave, QStringLiteral("./-"));
         if (cnpjValido(caracteres))

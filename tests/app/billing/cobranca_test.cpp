@@ -69,11 +69,10 @@ TEST_F(CobrancaTest, ANewBillFollowsTheFieldFlowAndIsWritten)
     EXPECT_EQ(combo("ComboBoxRAZAOSOC")->currentText(), QStringLiteral("ALFA COMERCIO"));
     tecla(Qt::Key_Tab);
     EXPECT_EQ(foco(), w("ComboBoxMES"));
-    EXPECT_EQ(combo("ComboBoxMES")->currentText(), mesAtual());  // always the current month
-    edit("EditANO")->setText(QStringLiteral("1999"));
+    EXPECT_EQ(combo("ComboBoxMES")->currentText(), mesAtual());  // proposed into the empty field
     combo("ComboBoxMES")->setEditText(marco);
     tecla(Qt::Key_Tab);
-    EXPECT_EQ(edit("EditANO")->text(), anoAtual());  // the year typed before is replaced
+    EXPECT_EQ(edit("EditANO")->text(), anoAtual());  // proposed into the empty field
     edit("EditANO")->setText(QStringLiteral("24"));
     tecla(Qt::Key_Tab);
     EXPECT_EQ(edit("EditANO")->text(), QStringLiteral("0024"));
@@ -81,7 +80,7 @@ TEST_F(CobrancaTest, ANewBillFollowsTheFieldFlowAndIsWritten)
     digita(QStringLiteral("05032024"));
     tecla(Qt::Key_Tab);
     EXPECT_EQ(foco(), w("DBEditPAGINA"));
-    tecla(Qt::Key_Tab);  // leaving it stores the proposed number
+    tecla(Qt::Key_Tab);
     EXPECT_EQ(tabela()->fieldValue(QStringLiteral("PAGINA")).toString(), QStringLiteral("000042"));
     for (const char *campo : {"DBEditOBS2", "DBEditDT_LIQUIDA", "DBEditVR_PAGO", "DBEditVR_HONO"}) {
         tecla(Qt::Key_Tab);
@@ -120,43 +119,87 @@ TEST_F(CobrancaTest, TheSaveStopsAtTheFirstFailedCheckWithItsMessageAndFocus)
     abre();
     struct Caso {
         const char *nome;
-        QString cliente, mes, ano;
-        bool entraPagina;
+        QString cliente, mes, ano, pagina;
         QString mensagem;
         const char *foco;
     };
+    const QString ano = QStringLiteral("2024");
+    const QString proposto = QStringLiteral("000008");
     const Caso casos[] = {
-        {"sem cliente", {}, marco, QStringLiteral("2024"), true, QStringLiteral("Necessário informar o Código do Cliente!"), "EditCOD_CLI"},
-        {"cliente inexistente", QStringLiteral("ZZZ"), marco, QStringLiteral("2024"), true, QStringLiteral("Cliente inexistente!"), "ComboBoxRAZAOSOC"},
-        {"mês em minúsculas", QStringLiteral("BET"), QStringLiteral("março"), QStringLiteral("2024"), true, QStringLiteral("Mês incorreto!"), "ComboBoxMES"},
-        {"sem ano", QStringLiteral("BET"), marco, {}, true, QStringLiteral("Necessário informar o Ano!"), "EditANO"},
-        {"número nunca deixado", QStringLiteral("BET"), marco, QStringLiteral("2024"), false, QStringLiteral("Necessário informar o Número de Página!"), "DBEditPAGINA"},
+        {"sem cliente", {}, marco, ano, proposto, QStringLiteral("Necessário informar o Código do Cliente!"), "EditCOD_CLI"},
+        {"cliente inexistente", QStringLiteral("ZZZ"), marco, ano, proposto, QStringLiteral("Cliente inexistente!"), "ComboBoxRAZAOSOC"},
+        {"mês sem cedilha", QStringLiteral("BET"), QStringLiteral("Marco"), ano, proposto, QStringLiteral("Mês incorreto!"), "ComboBoxMES"},
+        {"sem ano", QStringLiteral("BET"), marco, {}, proposto, QStringLiteral("Necessário informar o Ano!"), "EditANO"},
+        {"número apagado", QStringLiteral("BET"), marco, ano, {}, QStringLiteral("Necessário informar o Número de Página!"), "DBEditPAGINA"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         clica(w("ButIncluir"));
+        edit("DBEditPAGINA")->setText(c.pagina);
         edit("DBEditOBS1")->setFocus();
-        if (c.entraPagina) {
-            edit("DBEditPAGINA")->setFocus();
-            edit("DBEditOBS1")->setFocus();
-        }
         chave(c.cliente, c.mes, c.ano);
         F_Cobranca->ButGravarClick();
         EXPECT_EQ(textos(), QStringList{c.mensagem});
         EXPECT_EQ(foco(), w(c.foco));
         EXPECT_TRUE(w("ButGravar")->isEnabled());  // the entry is kept
         clica(w("ButCancelar"));
+        // A wrong month left on the way to Cancelar is told once more.
+        EXPECT_EQ(textos(), c.foco == std::string("ComboBoxMES") ? QStringList{c.mensagem} : QStringList());
     }
-    // The number shown but never left is stored by leaving its field; the save then passes.
+    EXPECT_EQ(gravadas(), QStringList{QStringLiteral("ALF Março 2024 000007")});
+}
+
+TEST_F(CobrancaTest, TheProposedReceiptNumberShownIsSavedHoweverGravarIsReached)
+{
+    conta(QStringLiteral("ALF"), marco, QStringLiteral("2024"), {{QStringLiteral("PAGINA"), QStringLiteral("000049")}});
+    abre();
+    // By the button, and by its letter with the focus left in the fee; the receipt number's
+    // field is never entered.
+    for (const char *cliente : {"BET", "CAS"}) {
+        SCOPED_TRACE(cliente);
+        clica(w("ButIncluir"));
+        digita(QString::fromLatin1(cliente));
+        for (int campo = 0; campo < 3; ++campo)  // the company name, the month and the year
+            tecla(Qt::Key_Tab);
+        clica(w("DBEditVR_HONO"));
+        EXPECT_EQ(edit("DBEditPAGINA")->text(), cliente == std::string("BET") ? QStringLiteral("000050")
+                                                                              : QStringLiteral("000051"));
+        if (cliente == std::string("BET"))
+            clica(w("ButGravar"));
+        else
+            QTest::keyClick(foco(), Qt::Key_G, Qt::AltModifier);
+        EXPECT_EQ(textos(), QStringList());
+        EXPECT_FALSE(w("ButGravar")->isEnabled());
+    }
+    EXPECT_EQ(gravadas(), (QStringList{QStringLiteral("ALF Março 2024 000049"),
+                                       QStringLiteral("BET %1 %2 000050").arg(mesAtual(), anoAtual()),
+                                       QStringLiteral("CAS %1 %2 000051").arg(mesAtual(), anoAtual())}));
+}
+
+TEST_F(CobrancaTest, AMonthAndYearTypedStayWhenTheMonthIsEnteredAgain)
+{
+    abre();
     clica(w("ButIncluir"));
-    chave(QStringLiteral("BET"), marco, QStringLiteral("2024"));
-    F_Cobranca->ButGravarClick();
-    EXPECT_EQ(textos(), QStringList{QStringLiteral("Necessário informar o Número de Página!")});
-    EXPECT_EQ(edit("DBEditPAGINA")->text(), QStringLiteral("000008"));
-    edit("DBEditOBS1")->setFocus();
-    F_Cobranca->ButGravarClick();
+    digita(QStringLiteral("BET"));
+    tecla(Qt::Key_Tab);
+    tecla(Qt::Key_Tab);
+    ASSERT_EQ(foco(), w("ComboBoxMES"));
+    combo("ComboBoxMES")->lineEdit()->selectAll();
+    digita(QStringLiteral("março"));  // in small letters, shown as the month table writes it
+    tecla(Qt::Key_Tab);
+    ASSERT_EQ(foco(), w("EditANO"));
+    EXPECT_EQ(combo("ComboBoxMES")->currentText(), marco);
+    edit("EditANO")->selectAll();
+    digita(QStringLiteral("2027"));
+    // Back into the month by a click, then out of it by another.
+    clica(w("ComboBoxMES"));
+    EXPECT_EQ(combo("ComboBoxMES")->currentText(), marco);
+    clica(w("DBEditPAGINA"));
+    EXPECT_EQ(edit("EditANO")->text(), QStringLiteral("2027"));
     EXPECT_EQ(textos(), QStringList());
-    EXPECT_EQ(gravadas(), (QStringList{QStringLiteral("ALF Março 2024 000007"), QStringLiteral("BET Março 2024 000008")}));
+    clica(w("ButGravar"));
+    EXPECT_EQ(textos(), QStringList());
+    EXPECT_EQ(gravadas(), QStringList{QStringLiteral("BET Março 2027 000001")});
 }
 
 TEST_F(CobrancaTest, AnExistingKeyDropsTheEntryOnLeavingTheYearAndAtTheSave)
@@ -246,6 +289,7 @@ TEST_F(CobrancaTest, EditKeepsTheKeyAndRewritesTheMonthNumber)
     // The payment buttons: today and the bill's total.
     clica(w("ButDataPagamento"));
     clica(w("ButValorPagamento"));
+    EXPECT_EQ(edit("DBEditVR_PAGO")->text(), QStringLiteral("100,00"));  // two decimals, as every amount
     clica(w("ButGravar"));
     EXPECT_EQ(textos(), QStringList());
     const QList<QVariantList> r = linhas(QStringLiteral(
@@ -528,6 +572,48 @@ TEST_F(CobrancaTest, KeysTypedRightAfterEditarOrEnterFillADateFromItsStart)
     EXPECT_EQ(textos(), QStringList());
     EXPECT_EQ(linhas(QStringLiteral("SELECT EMISSAO, DT_LIQUIDA FROM COBRANCA")),
               (QList<QVariantList>{{QDate(2026, 12, 20), QDate(2026, 12, 21)}}));
+}
+
+TEST_F(CobrancaTest, AClickIntoAFilledDateSelectsItAndIntoAPartlyFilledOnePlacesTheCursor)
+{
+    conta(QStringLiteral("ALF"), marco, QStringLiteral("2024"),
+          {{QStringLiteral("PAGINA"), QStringLiteral("000001")}, {QStringLiteral("EMISSAO"), QDate(2024, 3, 1)}});
+    abre();
+    clica(w("ButEditar"));
+    QLineEdit *data = edit("DBEditEMISSAO");
+    // The point of the field where a click puts the cursor before that character.
+    const auto antesDe = [data](int posicao) {
+        for (int x = 0; x < data->width(); ++x) {
+            if (data->cursorPositionAt(QPoint(x, data->height() / 2)) == posicao)
+                return QPoint(x, data->height() / 2);
+        }
+        ADD_FAILURE() << "posição " << posicao;
+        return QPoint();
+    };
+    const struct { const char *nome; bool esvazia; int posicao; } cliques[] = {
+        {"cheia, no fim", false, 10},
+        {"cheia, perto do início", false, 1},
+        {"vazia, no fim", true, 10},
+    };
+    for (const auto &c : cliques) {
+        SCOPED_TRACE(c.nome);
+        if (c.esvazia)
+            data->clear();
+        clica(w("DBEditOBS1"));
+        QTest::mouseClick(data, Qt::LeftButton, {}, antesDe(c.posicao));
+        ASSERT_EQ(foco(), data);
+        digita(QStringLiteral("09122026"));
+        EXPECT_EQ(data->text(), QStringLiteral("09/12/2026"));
+    }
+    // Partly filled: the cursor where the click puts it, to mend that place.
+    data->clear();
+    digita(QStringLiteral("0912"));
+    clica(w("DBEditOBS1"));
+    QTest::mouseClick(data, Qt::LeftButton, {}, antesDe(4));
+    EXPECT_FALSE(data->hasSelectedText());
+    EXPECT_EQ(data->cursorPosition(), 4);
+    digita(QStringLiteral("1"));
+    EXPECT_EQ(data->displayText(), QStringLiteral("09/11/____"));
 }
 
 TEST_F(CobrancaTest, TheMonthCheckReadsTheMonthAsTheFieldShowsIt)

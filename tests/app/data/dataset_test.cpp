@@ -420,7 +420,7 @@ TEST_F(DatasetTest, GridsShowLabelsAndFormatsOfEachDataset)
     };
     const Case cases[] = {
         {tabelas.TbCobranca, "VR_HONO", "Vlr.Honorário", "1.234,50", "1234,50"},
-        {tabelas.TbCobranca, "VR_PAGO", "Vlr.Pago", "99,50", "99,5"},
+        {tabelas.TbCobranca, "VR_PAGO", "Vlr.Pago", "99,50", "99,50"},
         {tabelas.QrCobranca, "VR_PAGO", "Vlr.Pago", "99,50", "99,50"},
         {tabelas.TbCobranca, "EMISSAO", "Emissão", "02/05/2024", "02/05/2024"},
         {tabelas.TbCobranca, "VR_TOTAL", "Vlr. Total", "1.234,50", "1234,50"},

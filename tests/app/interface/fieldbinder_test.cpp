@@ -81,6 +81,23 @@ TEST_F(FieldBinderTest, TypingPutsTheRowIntoEditAndCancelRestoresIt)
     EXPECT_TRUE(db.freshRows(QStringLiteral("SELECT OBS1 FROM COBRANCA WHERE OBS1 IS NOT NULL")).isEmpty());
 }
 
+TEST_F(FieldBinderTest, ATextTheProgramPutsIntoAControlIsInTheRowOnlyWhileItIsEntered)
+{
+    QLineEdit page;
+    FieldBinder binder(bills());
+    binder.bind(&page, QStringLiteral("PAGINA"));
+    page.setText(QStringLiteral("000050"));  // browsing: nothing is begun
+    EXPECT_EQ(bills()->state(), Dataset::State::Browse);
+
+    bills()->edit();
+    EXPECT_EQ(page.text(), QString());  // the row shown again
+    page.setText(QStringLiteral("000050"));  // a proposal, never typed
+    EXPECT_EQ(bills()->fieldValue(QStringLiteral("PAGINA")).toString(), QStringLiteral("000050"));
+    bills()->postAndApply();
+    EXPECT_EQ(db.freshRows(QStringLiteral("SELECT PAGINA FROM COBRANCA WHERE COD_CLI = 'A'")),
+              (QList<QVariantList>{{QStringLiteral("000050")}}));
+}
+
 TEST_F(FieldBinderTest, MasksShapeDatesAndTheTaxNumber)
 {
     QLineEdit issued;

@@ -122,7 +122,7 @@ protected:
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(linha, 0)).center());
     }
 
-    // The month typed and left (which puts the current year), then the year typed.
+    // The month typed and left, then the year typed.
     void periodo(const QString &mes, const QString &ano)
     {
         w<QComboBox>("ComboBoxMESRECIBO")->setFocus();
@@ -585,28 +585,54 @@ TEST_F(ImprimirTest, OpensOnTheReceiptPageWithBillsOfExistingClientsByNameAndIts
     EXPECT_EQ(coluna(query(), "COD_CLI"), QStringList({"A02", "B02"}));
 }
 
-TEST_F(ImprimirTest, MonthBoxChecksTheNameAndAlwaysResetsTheYear)
+TEST_F(ImprimirTest, MonthBoxTakesTheNameInAnyCaseAndProposesTheYearOnlyIntoAnEmptyField)
 {
+    cliente("A01", "UM");
+    cobranca("A01", "Dezembro", "2025", "000001", {{"VR_HONO", 100.0}});
+    cobranca("A01", "Novembro", "2025", "000002", {{"VR_HONO", 100.0}});
     abre();
     auto *mes = w<QComboBox>("ComboBoxMESRECIBO");
     auto *ano = w<QLineEdit>("EditANORECIBO");
-    const QString anoAtual = QString::number(QDate::currentDate().year());
-    const struct { QString digitado; bool aceito; } casos[] = {
-        {marco, true}, {QStringLiteral("Marco"), false}, {QStringLiteral("março"), false}, {QString(), true}};
+    const struct { QString digitado, mostrado; bool aceito; } casos[] = {
+        {marco, marco, true},
+        {QStringLiteral("dezembro"), QStringLiteral("Dezembro"), true},
+        {QStringLiteral("MARÇO"), marco, true},
+        {QStringLiteral("Marco"), QStringLiteral("Marco"), false},
+        {QString(), QString(), true},
+    };
     for (const auto &c : casos) {
+        SCOPED_TRACE(c.digitado.toStdString());
         ano->setText(QStringLiteral("1999"));
         mes->setFocus();
-        mes->setEditText(c.digitado);
+        mes->lineEdit()->selectAll();
+        tecla(Qt::Key_Delete);
+        digita(c.digitado);
         tecla(Qt::Key_Tab);
-        EXPECT_EQ(ano->text(), anoAtual) << c.digitado.toStdString();
+        EXPECT_EQ(mes->currentText(), c.mostrado);
+        EXPECT_EQ(ano->text(), QStringLiteral("1999"));  // the year typed stays
         if (c.aceito) {
             EXPECT_TRUE(caixas().isEmpty());
             EXPECT_EQ(foco(), ano);
         } else {
             EXPECT_EQ(textos(), QStringList{"Mês incorreto!"});
-            EXPECT_TRUE(mes->isAncestorOf(foco()) || foco() == mes) << (foco() ? foco()->objectName().toStdString() + " " + foco()->metaObject()->className() : "none");
+            EXPECT_TRUE(mes->isAncestorOf(foco()) || foco() == mes);
         }
     }
+    // An empty year is proposed the current one.
+    ano->clear();
+    mes->setFocus();
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(ano->text(), QString::number(QDate::currentDate().year()));
+
+    // The month typed in small letters filters its bills.
+    ano->setText(QStringLiteral("2025"));
+    mes->setFocus();
+    mes->lineEdit()->selectAll();
+    digita(QStringLiteral("dezembro"));
+    ScriptedDialogs::instance().answerQuestion(false);
+    clica(w("ButFiltrar"));
+    EXPECT_EQ(caixas().size(), 1);
+    EXPECT_EQ(coluna(query(), "PAGINA"), QStringList({"000001"}));
 }
 
 TEST_F(ImprimirTest, FilterAsksForUnpaidOnlyOrAllOfTheMonthAndCancelShowsEveryBillAgain)

@@ -611,6 +611,12 @@ TEST_F(ShellTest, AjudaTemUmaPaginaPorContexto)
     ajuda.showContext(10);
     EXPECT_EQ(ajuda.windowTitle(), "Clientes - Ajuda do Zorv");
     EXPECT_FALSE(ajuda.showContext(99));
+    // Esc closes it, as every window.
+    QApplication::setActiveWindow(&ajuda);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ajuda));
+    ASSERT_TRUE(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(ajuda.isVisible());
 }
 
 TEST_F(ShellTest, BaseDeDemonstracaoAbreComSeusDados)

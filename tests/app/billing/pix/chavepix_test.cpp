@@ -48,6 +48,9 @@ TEST(ChavePix, RefusesWrongKeysSayingWhy)
         {"+1 555 123 4567", "+55"},               // not a Brazilian phone
         {"+55619123456", "+55"},                  // too short
         {"61912345678x", "não é uma chave PIX"},
+        // A mobile phone typed without +55 reads as a CPF: the message says how to write it.
+        {"11987654321", "um telefone se escreve com +55 e o código de área (DDD), como +5511987654321."},
+        {"01987654321", "como +5561912345678."},  // no phone: an example
         {"fulano@", "e-mail"},
         {"fulano@exemplo", "e-mail"},
         {"ful ano@exemplo.com", "e-mail"},
