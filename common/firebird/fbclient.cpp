@@ -35,7 +35,7 @@ QList<std::pair<intptr_t, QString>> errorCodes(Firebird::IStatus *status)
 bool noAnswer(const QList<std::pair<intptr_t, QString>> &codes, const FirebirdTarget &target,
               qint64 elapsedMs)
 {
-    if (target.isEmbedded() || elapsedMs < FirebirdTarget::connectTimeout() * 1000 - 500)
+    if (target.isEmbedded() || elapsedMs < target.answerTimeout() * 1000 - 500)
         return false;
     for (const auto &[code, argument] : codes) {
         if (code == isc_connect_reject || code == isc_network_error)

@@ -22,6 +22,8 @@ public:
         Exists,       // a restore onto a database that is already there
         NotBackup,    // the file is no backup, or only part of one
         Interrupted,  // cut short: the database shut down, or the writing failed
+        Lost,         // the connection in use was cut: the server stopped, or the network
+                      // failed; the server may answer again later
     };
 
     explicit FirebirdError(const QString &message, Cause cause = Cause::Other)
