@@ -166,6 +166,7 @@ void TF_Emissao::ButEmitirClick()
     m_totalOcorrencias = 0;
 
     try {
+        releClientes();
         m_novas->open();
     } catch (const DatasetError &erro) {
         Mensagem(erro.message(), 1);
@@ -258,6 +259,13 @@ bool TF_Emissao::EmiteCobrancaCliente(int cliente)
     return true;
 }
 
+void TF_Emissao::releClientes()
+{
+    // Another user may have added a client, or a fee value, since they were read.
+    F_Tabelas->TbValores->refresh();
+    F_Tabelas->TbClientes->refresh();
+}
+
 void TF_Emissao::releCobrancas()
 {
     F_Tabelas->TbCobranca->refresh();  // and the search view over the same rows
@@ -310,6 +318,7 @@ void TF_Emissao::SelecionaCobrancasExclusao()
         ui->LabelMENS->clear();
         ui->MemoOCORRENCIA->clear();
         try {
+            releClientes();  // the names of the bills' clients
             Dataset *consulta = F_Tabelas->QrCobranca;
             consulta->close();
             consulta->setSql(selecao(QStringLiteral("SELECT * FROM COBRANCA")), parametros());

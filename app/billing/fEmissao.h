@@ -52,7 +52,9 @@ private:
     // paid ones while the box is ticked; every value bound.
     QString selecao(const QString &inicio) const;
     QVariantMap parametros() const;
-    // The bills read again after a run, in every view over them.
+    // The clients and the fee values read again as a run starts, the bills after it, in
+    // every view over them.
+    static void releClientes();
     static void releCobrancas();
     void ocorrencia(const QString &linha);
     bool faltaMesOuAno(const QString &finalidade, int tipoMesIncorreto);

@@ -1,5 +1,6 @@
 #include "changelog.h"
 
+#include "connectionrecovery.h"
 #include "dataseterror.h"
 
 #include <QSqlError>
@@ -130,6 +131,12 @@ void ChangeLog::apply(const QSqlDatabase &db, const RowStore &store, const Targe
 {
     if (!hasPending())
         return;
+    // Statements prepared on a connection since opened again are void.
+    const int generation = ConnectionRecovery::generation(db.connectionName());
+    if (generation != m_preparedGeneration) {
+        m_prepared.clear();
+        m_preparedGeneration = generation;
+    }
     std::vector<Statement> statements;
     for (size_t i = m_applied; i < m_log.size(); ++i) {
         Statement s = statement(m_log[i], store, target);
@@ -145,7 +152,7 @@ void ChangeLog::apply(const QSqlDatabase &db, const RowStore &store, const Targe
         if (cached == m_prepared.end()) {
             QSqlQuery query(db);
             if (!query.prepare(statements[0].sql))
-                throw DatasetError(databaseMessage(query.lastError()));
+                throw databaseError(query.lastError());
             if (m_prepared.size() >= 16)
                 m_prepared.clear();
             cached = m_prepared.insert(statements[0].sql, query);
@@ -159,7 +166,7 @@ void ChangeLog::apply(const QSqlDatabase &db, const RowStore &store, const Targe
     } else if (!statements.empty()) {
         QSqlDatabase connection = db;
         if (!connection.transaction())
-            throw DatasetError(databaseMessage(connection.lastError()));
+            throw databaseError(connection.lastError());
         try {
             // Each kind of statement prepared once for the whole apply.
             QHash<QString, QSqlQuery> prepared;
@@ -168,7 +175,7 @@ void ChangeLog::apply(const QSqlDatabase &db, const RowStore &store, const Targe
                 if (query == prepared.end()) {
                     query = prepared.insert(s.sql, QSqlQuery(connection));
                     if (!query->prepare(s.sql))
-                        throw DatasetError(databaseMessage(query->lastError()));
+                        throw databaseError(query->lastError());
                 }
                 run(*query, s);
             }
@@ -177,9 +184,9 @@ void ChangeLog::apply(const QSqlDatabase &db, const RowStore &store, const Targe
             throw;
         }
         if (!connection.commit()) {
-            const QString message = databaseMessage(connection.lastError());
+            const DatasetError error = databaseError(connection.lastError());
             connection.rollback();
-            throw DatasetError(message);
+            throw error;
         }
     }
     m_applied = m_log.size();
@@ -199,6 +206,15 @@ void ChangeLog::commit(RowStore &store)
     m_original.clear();
     m_log.clear();
     m_applied = 0;
+}
+
+void ChangeLog::drop(int row)
+{
+    m_status[size_t(row)] = Status::Dead;
+    m_original.remove(row);
+    const auto at = std::find(m_log.begin() + long(m_applied), m_log.end(), row);
+    if (at != m_log.end())
+        m_log.erase(at);
 }
 
 ChangeLog::Snapshot ChangeLog::snapshot(int row, const RowStore &store) const

@@ -58,6 +58,8 @@ public:
     RowVersion original(int row) const { return m_original.value(row, RowVersion::None); }
     // The pending changes were written by the caller's own statement.
     void markApplied() { m_applied = m_log.size(); }
+    // A row the table holds no more (another user deleted it): dead, nothing of it written.
+    void drop(int row);
 
     // An update or a deletion that found its row no more as it was read: another user
     // deleted it, or changed a column the update writes. row is the row refused.
@@ -96,6 +98,7 @@ private:
     std::vector<int> m_log;
     size_t m_applied = 0;
     QHash<QString, QSqlQuery> m_prepared;  // one-row writes, kept prepared between applies
+    int m_preparedGeneration = 0;          // of the connection they were prepared on
 };
 
 template<typename Taken, typename Placed>

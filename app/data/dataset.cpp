@@ -1,5 +1,6 @@
 #include "dataset.h"
 
+#include "connectionrecovery.h"
 #include "dataseterror.h"
 #include "firebirdcursor.h"
 #include "firebirderror.h"
@@ -91,14 +92,37 @@ QString databaseMessage(const QSqlError &error)
     if (text.contains(QLatin1String("Cannot transliterate character"), Qt::CaseInsensitive))
         text = QStringLiteral("O texto contém um caractere que o banco de dados não aceita.\n")
             + text;
-    return text;
+    return FirebirdFailure::describe(FirebirdFailure::cause(error), text);
 }
+
+namespace {
+
+DatasetError::Cause datasetCause(FirebirdError::Cause cause)
+{
+    switch (cause) {
+    case FirebirdError::Cause::Duplicate:
+        return DatasetError::Cause::Duplicate;
+    case FirebirdError::Cause::Lost:
+        return DatasetError::Cause::ConnectionLost;
+    default:
+        return DatasetError::Cause::Other;
+    }
+}
+
+} // namespace
 
 DatasetError databaseError(const QSqlError &error)
 {
-    const bool duplicate = FirebirdFailure::cause(error) == FirebirdError::Cause::Duplicate;
-    return DatasetError(databaseMessage(error),
-                        duplicate ? DatasetError::Cause::Duplicate : DatasetError::Cause::Other);
+    return DatasetError(databaseMessage(error), datasetCause(FirebirdFailure::cause(error)));
+}
+
+DatasetError databaseError(const FirebirdError &error)
+{
+    // A statement cut short on a connection in use: the server shut the connection down.
+    const FirebirdError::Cause cause = error.cause() == FirebirdError::Cause::Interrupted
+        ? FirebirdError::Cause::Lost
+        : error.cause();
+    return DatasetError(FirebirdFailure::describe(cause, error.message()), datasetCause(cause));
 }
 
 Dataset::Dataset(const QString &name, QObject *parent)
@@ -194,10 +218,13 @@ void Dataset::setSource(Dataset *source)
 
 QSqlDatabase Dataset::database() const
 {
-    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    if (!db.isOpen())
-        throw DatasetError(QStringLiteral("Não há conexão aberta com o banco de dados."));
-    return db;
+    return ConnectionRecovery::database(m_connectionName);
+}
+
+void Dataset::failed(const DatasetError &error) const
+{
+    if (error.cause() == DatasetError::Cause::ConnectionLost)
+        ConnectionRecovery::lost(m_connectionName);
 }
 
 QString Dataset::selectText() const
@@ -214,11 +241,16 @@ QString Dataset::selectText() const
 
 void Dataset::readRows()
 {
-    QSqlDatabase db = database();
-    if (m_sql.isEmpty() && !m_table.isEmpty() && db.driverName() == QLatin1String("QIBASE"))
-        readTable(db);
-    else
-        readQuery(db);
+    try {
+        QSqlDatabase db = database();
+        if (m_sql.isEmpty() && !m_table.isEmpty() && db.driverName() == QLatin1String("QIBASE"))
+            readTable(db);
+        else
+            readQuery(db);
+    } catch (const DatasetError &error) {
+        failed(error);
+        throw;
+    }
     rows().shrink();
     changes().reset(size_t(rows().rowCount()));
     m_data->loaded();
@@ -284,7 +316,7 @@ void Dataset::readTable(const QSqlDatabase &db)
             rowRead(rows().appendRow(writer.finish()) + 1);
         }
     } catch (const FirebirdError &error) {
-        throw DatasetError(error.message());
+        throw databaseError(error);
     }
 }
 
@@ -293,11 +325,11 @@ void Dataset::readQuery(const QSqlDatabase &db)
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(selectText()))
-        throw DatasetError(databaseMessage(query.lastError()));
+        throw databaseError(query.lastError());
     for (auto it = m_parameters.cbegin(); it != m_parameters.cend(); ++it)
         query.bindValue(QLatin1Char(':') + it.key(), it.value());
     if (!query.exec())
-        throw DatasetError(databaseMessage(query.lastError()));
+        throw databaseError(query.lastError());
 
     const QSqlRecord result = query.record();
     if (m_fieldsFromResult) {
@@ -329,7 +361,7 @@ void Dataset::readQuery(const QSqlDatabase &db)
         rowRead(rows().appendRow(rows().write(valueOf)) + 1);
     }
     if (query.lastError().isValid())
-        throw DatasetError(databaseMessage(query.lastError()));
+        throw databaseError(query.lastError());
 }
 
 void Dataset::clearView()
@@ -452,6 +484,13 @@ void Dataset::refresh()
         throw DatasetError(QStringLiteral("Há alterações não gravadas em %1.").arg(m_name));
     cancel();
     commitUpdates();
+    try {
+        // A server that does not answer leaves the rows as they are.
+        ConnectionRecovery::answering(m_connectionName);
+    } catch (const DatasetError &error) {
+        failed(error);
+        throw;
+    }
 
     // The rows are read once for every view over them; each keeps its rows by key. The views
     // leave the store meanwhile and join it again as each is ordered anew.
@@ -531,32 +570,37 @@ void Dataset::settle(const Place &place)
 
 int Dataset::execute()
 {
-    QSqlDatabase db = database();
-    if (!db.transaction())
-        throw DatasetError(databaseMessage(db.lastError()));
-    int affected = 0;
-    {
-        QSqlQuery query(db);
-        bool ok = query.prepare(m_sql);
-        if (ok) {
-            for (auto it = m_parameters.cbegin(); it != m_parameters.cend(); ++it)
-                query.bindValue(QLatin1Char(':') + it.key(), it.value());
-            ok = query.exec();
+    try {
+        QSqlDatabase db = database();
+        if (!db.transaction())
+            throw databaseError(db.lastError());
+        int affected = 0;
+        {
+            QSqlQuery query(db);
+            bool ok = query.prepare(m_sql);
+            if (ok) {
+                for (auto it = m_parameters.cbegin(); it != m_parameters.cend(); ++it)
+                    query.bindValue(QLatin1Char(':') + it.key(), it.value());
+                ok = query.exec();
+            }
+            if (!ok) {
+                const DatasetError error = databaseError(query.lastError());
+                query.finish();
+                db.rollback();
+                throw error;
+            }
+            affected = query.numRowsAffected();
         }
-        if (!ok) {
-            const QString message = databaseMessage(query.lastError());
-            query.finish();
+        if (!db.commit()) {
+            const DatasetError error = databaseError(db.lastError());
             db.rollback();
-            throw DatasetError(message);
+            throw error;
         }
-        affected = query.numRowsAffected();
+        return affected;
+    } catch (const DatasetError &error) {
+        failed(error);
+        throw;
     }
-    if (!db.commit()) {
-        const QString message = databaseMessage(db.lastError());
-        db.rollback();
-        throw DatasetError(message);
-    }
-    return affected;
 }
 
 // ---- fields ----
@@ -1264,13 +1308,19 @@ void Dataset::applyUpdates()
     const bool newRows = m_data->insertWriter()
         && std::any_of(pending.begin(), pending.end(),
                        [this](int row) { return changes().status(row) == Status::Inserted; });
-    if (!newRows) {
-        changes().apply(database(), rows(), target());
-        return;
-    }
-    if (pending.size() != 1)
+    if (newRows && pending.size() != 1)
         throw DatasetError(QStringLiteral("%1: um registro novo é gravado sozinho.").arg(m_name));
-    applyNewRow(pending.front());
+    try {
+        // The connection, opened again first if it was lost: for the table's own writer too.
+        const QSqlDatabase db = database();
+        if (newRows)
+            applyNewRow(pending.front());
+        else
+            changes().apply(db, rows(), target());
+    } catch (const DatasetError &error) {
+        failed(error);
+        throw;
+    }
 }
 
 void Dataset::applyNewRow(int row)
@@ -1312,11 +1362,18 @@ void Dataset::postAndApply()
         applyUpdates();
     } catch (const ChangeLog::StaleRow &stale) {
         undo(posted);
-        // A row changed rather than deleted: the entry gives way to what is stored now.
-        if (m_state == State::Edit && stale.row == m_editRow && rereadRow(stale.row))
-            throw DatasetError(
-                QStringLiteral("O registro não foi gravado: ele foi alterado por outro usuário."),
-                DatasetError::Cause::Changed);
+        // The row edited is read again: changed, the entry gives way to what is stored now;
+        // gone, the row leaves every view with the entry.
+        if (m_state == State::Edit && stale.row == m_editRow && !m_keyFields.isEmpty()) {
+            if (const std::optional<QVariantList> stored = readStored(stale.row)) {
+                replaceStored(stale.row, *stored);
+                throw DatasetError(
+                    QStringLiteral("O registro não foi gravado: ele foi alterado por outro usuário."),
+                    DatasetError::Cause::Changed);
+            }
+            dropRow(stale.row);
+            throw deletedError();
+        }
         throw;
     } catch (const DatasetError &) {
         undo(posted);
@@ -1325,13 +1382,30 @@ void Dataset::postAndApply()
     commitUpdates();
 }
 
-// Reads the row under edit again by its key, after another user changed it: the entry is
-// dropped, the row takes the stored values (also in the datasets that share writes) and
-// stays current. False, with nothing changed, when the table holds the row no more.
-bool Dataset::rereadRow(int row)
+DatasetError Dataset::deletedError()
 {
-    if (m_keyFields.isEmpty())
-        return false;
+    return DatasetError(QStringLiteral("Este registro foi excluído por outro usuário."),
+                        DatasetError::Cause::Deleted);
+}
+
+void Dataset::rereadCurrent()
+{
+    if (m_state != State::Browse || m_current < 0 || m_table.isEmpty() || m_keyFields.isEmpty())
+        return;
+    const int row = m_view[m_current];
+    if (changes().status(row) != Status::Unchanged)
+        return;  // a change of this program's not yet written stays as it is
+    const std::optional<QVariantList> stored = readStored(row);
+    if (!stored) {
+        dropRow(row);
+        throw deletedError();
+    }
+    if (!rows().equals(rows().version(row), *stored))
+        replaceStored(row, *stored);
+}
+
+std::optional<QVariantList> Dataset::readStored(int row) const
+{
     const RowVersion held = rows().version(row);
     QStringList columns;
     for (int f = 0; f < m_storedCount; ++f)
@@ -1339,32 +1413,58 @@ bool Dataset::rereadRow(int row)
     QStringList terms;
     for (int f : std::as_const(m_keyFields))
         terms.append(m_fields[f].def.name + QStringLiteral(" = ?"));
-    QSqlQuery query(database());
-    query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                           .arg(columns.join(QStringLiteral(", ")), m_table,
-                                terms.join(QStringLiteral(" AND ")))))
-        throw DatasetError(databaseMessage(query.lastError()));
-    for (int k = 0; k < m_keyFields.size(); ++k)
-        query.bindValue(k, rows().value(held, m_keyFields[k]));
-    if (!query.exec())
-        throw DatasetError(databaseMessage(query.lastError()));
-    if (!query.next())
-        return false;
-    QVariantList values(m_storedCount);
-    for (int f = 0; f < m_storedCount; ++f)
-        values[f] = query.value(f);
-    query.finish();
+    try {
+        QSqlQuery query(database());
+        query.setForwardOnly(true);
+        if (!query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                               .arg(columns.join(QStringLiteral(", ")), m_table,
+                                    terms.join(QStringLiteral(" AND ")))))
+            throw databaseError(query.lastError());
+        for (int k = 0; k < m_keyFields.size(); ++k)
+            query.bindValue(k, rows().value(held, m_keyFields[k]));
+        if (!query.exec())
+            throw databaseError(query.lastError());
+        if (!query.next()) {
+            if (query.lastError().isValid())
+                throw databaseError(query.lastError());
+            return std::nullopt;
+        }
+        QVariantList values(m_storedCount);
+        for (int f = 0; f < m_storedCount; ++f)
+            values[f] = query.value(f);
+        return values;
+    } catch (const DatasetError &error) {
+        failed(error);
+        throw;
+    }
+}
 
+// The row takes the values read again, in every view over the rows (an entry of this view
+// is dropped), and stays current here.
+void Dataset::replaceStored(int row, const QVariantList &values)
+{
     cancel();
-    const RowVersion stored = rows().write(values);
-    m_data->replace(row, stored);
+    m_data->replace(row, rows().write(values));
     const int position = viewPosition(row);
     if (position >= 0)
         m_current = position;
     m_bof = m_eof = m_view.empty();
     emit currentChanged();
-    return true;
+}
+
+// A row the table holds no more leaves every view (an entry of this view with it); here the
+// row that took its place becomes current, or the one before when it was the last.
+void Dataset::dropRow(int row)
+{
+    cancel();
+    if (changes().isLive(row))
+        m_data->take(row);
+    changes().drop(row);
+    rows().setVersion(row, RowVersion::None);
+    if (m_current < 0 && !m_view.empty())
+        m_current = 0;
+    m_bof = m_eof = m_view.empty();
+    emit currentChanged();
 }
 
 void Dataset::removeAndApply()
@@ -1384,6 +1484,15 @@ void Dataset::removeAndApply()
     remove();
     try {
         applyUpdates();
+    } catch (const ChangeLog::StaleRow &) {
+        if (m_keyFields.isEmpty()) {
+            undo(removed);
+            throw;
+        }
+        // Found by its key alone: another user deleted the row. It is gone, as asked.
+        changes().markApplied();
+        commitUpdates();
+        throw deletedError();
     } catch (const DatasetError &) {
         undo(removed);
         throw;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "changelog.h"
+#include "dataseterror.h"
 #include "fielddef.h"
 #include "record.h"
 #include "rowindex.h"
@@ -18,6 +19,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The rows of one table, or of one query, held in memory for the windows: a table model for
@@ -183,8 +185,16 @@ public:
     // when another user has changed a column the entry changes, the entry is dropped and
     // the row read again: it shows what is stored, and the error's cause is Changed.
     void postAndApply();
-    // The same for deleting the current row: when refused, the row is back.
+    // The same for deleting the current row: when refused, the row is back; when another
+    // user deleted it already, it is gone and the error's cause is Deleted.
     void removeAndApply();
+    // Reads the current row again from the table, by its key, in every view over the rows:
+    // what other users changed is seen, as an entry begins from what is stored now. When the
+    // table holds it no more, the row leaves every view, the next one (the one before, for
+    // the last) becomes current, and DatasetError of cause Deleted is thrown. Nothing is read
+    // while a row is entered, for a query or a table without key, nor for a row with a
+    // change not yet written.
+    void rereadCurrent();
 
     // ---- QAbstractTableModel ----
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -288,7 +298,12 @@ private:
     Undo postRow();
     void applyNewRow(int row);
     void undo(const Undo &undo);
-    bool rereadRow(int row);
+    std::optional<QVariantList> readStored(int row) const;  // by key; none when gone
+    void replaceStored(int row, const QVariantList &values);
+    void dropRow(int row);
+    static DatasetError deletedError();
+    // Told of a failed use of the database: a lost connection is opened again at the next.
+    void failed(const DatasetError &error) const;
 
     QString m_name;
     QString m_connectionName;

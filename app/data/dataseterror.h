@@ -2,6 +2,7 @@
 
 #include "erro.h"
 
+class FirebirdError;
 class QSqlError;
 
 // A dataset operation that failed: a write the database refused, a statement that did not
@@ -15,6 +16,9 @@ public:
         Duplicate,  // the table already holds a row of that key (another user wrote it)
         Changed,    // another user changed the row being saved: the entry was dropped and
                     // the row read again, so that it shows what is stored
+        Deleted,    // another user deleted the row: it left every view, the entry with it
+        ConnectionLost,  // the server went away; the next use of the connection opens it
+                         // again, once the server answers
     };
 
     explicit DatasetError(const QString &message, Cause cause = Cause::Other)
@@ -29,7 +33,9 @@ private:
 };
 
 // The database's own text of an error, made plain where it can be (a character the
-// database cannot store).
+// database cannot store, a lost connection).
 QString databaseMessage(const QSqlError &error);
 // The database's refusal of a write: its text as above, and its cause where it is known.
 DatasetError databaseError(const QSqlError &error);
+// The same of a failure of the client's own calls.
+DatasetError databaseError(const FirebirdError &error);

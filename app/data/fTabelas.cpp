@@ -1,6 +1,7 @@
 #include "fTabelas.h"
 
 #include "camposcobranca.h"
+#include "connectionrecovery.h"
 #include "dataseterror.h"
 #include "fFunc.h"
 #include "honorariodocliente.h"
@@ -18,6 +19,8 @@ namespace {
 const QString naoPago = QStringLiteral("F_ImprimirRECIBO_NAOPAGO");
 const QString todos = QStringLiteral("F_ImprimirRECIBO_TODOS");
 const QString cobranca = QStringLiteral("F_Cobranca");
+// Seconds a reconnection awaits the server's answer.
+const int esperaReconexao = 5;
 
 FieldDef calculado(const QString &nome, const QString &rotulo)
 {
@@ -126,14 +129,23 @@ void TF_Tabelas::CarregaParametros(const QString &arquivo)
 
 void TF_Tabelas::Conecta()
 {
-    if (!Conectado())
-        openConnection(m_parametros, m_nomeDaConexao);
+    if (Conectado())
+        return;
+    openConnection(m_parametros, m_nomeDaConexao);
+    // A server that went away and came back: the next use of the connection opens it again,
+    // waiting a few seconds at most for the server's answer while the windows paint. The
+    // rows held stay; what was prepared on the old connection is dropped.
+    ConnectionRecovery::setReopen(m_nomeDaConexao, [this] {
+        NovaCobranca::esquece(m_nomeDaConexao);
+        reopenConnection(m_parametros, m_nomeDaConexao, esperaReconexao);
+    });
 }
 
 void TF_Tabelas::Desconecta()
 {
     FechaTabelas();
     QrCobranca->close();
+    ConnectionRecovery::forget(m_nomeDaConexao);
     if (!QSqlDatabase::contains(m_nomeDaConexao))
         return;
     NovaCobranca::esquece(m_nomeDaConexao);

@@ -358,20 +358,23 @@ void RegisterForm::ButGravarClick()
             }
         }
         QString recusa;
-        bool alterado = false;
+        bool outroUsuario = false;
         bool gravado = false;
+        const bool edicao = !EmInclusao();
         {
             CursorOcupado cursor;
             try {
                 gravado = GravaRegistro();
             } catch (const DatasetError &erro) {
                 recusa = erro.message();
-                alterado = erro.cause() == DatasetError::Cause::Changed;
+                outroUsuario = erro.cause() == DatasetError::Cause::Changed
+                    || erro.cause() == DatasetError::Cause::Deleted;
             }
         }
-        if (alterado) {
-            // Another user changed what was edited: nothing was written, the entry is
-            // dropped and the window browses the record as the database now holds it.
+        if (outroUsuario) {
+            // Another user changed or deleted what was edited: nothing was written, the
+            // entry is dropped and the window browses the record as the database now holds
+            // it, or its neighbour.
             Mensagem(recusa, 1);
         } else if (!recusa.isEmpty()) {
             // Nothing was written; the entry stays on the screen to be corrected.
@@ -385,7 +388,26 @@ void RegisterForm::ButGravarClick()
         DesabilitaCodigo();
         IgualaEdit();
         m_partes.incluir->setFocus();
+        // Another user's change of other fields, kept beside this one, is shown too.
+        if (gravado && edicao)
+            ReleRegistro();
     });
+}
+
+bool RegisterForm::ReleRegistro()
+{
+    try {
+        m_dataset->rereadCurrent();
+    } catch (const DatasetError &erro) {
+        if (erro.cause() != DatasetError::Cause::Deleted)
+            throw;
+        Mensagem(erro.message(), 2);
+        IgualaEdit();
+        HabilitaConsulta();
+        m_partes.incluir->setFocus();
+        return false;
+    }
+    return true;
 }
 
 void RegisterForm::TerminaDigitacao()
@@ -409,6 +431,9 @@ void RegisterForm::ButCancelarClick()
 void RegisterForm::ButEditarClick()
 {
     protege([this] {
+        // The entry begins from the record as stored now.
+        if (!ReleRegistro())
+            return;
         m_chaveEmEdicao = m_dataset->fieldValue(m_partes.campoCodigo);
         HabilitaEdicao();
         DesabilitaCodigo();
@@ -426,15 +451,19 @@ void RegisterForm::ButExcluirClick()
         }
         if (Confirma(PerguntaExclusao(), 2)) {
             QString recusa;
+            bool excluido = false;
             {
                 CursorOcupado cursor;
                 try {
                     m_dataset->removeAndApply();
                 } catch (const DatasetError &erro) {
                     recusa = erro.message();
+                    excluido = erro.cause() == DatasetError::Cause::Deleted;
                 }
             }
-            if (!recusa.isEmpty())
+            if (excluido)
+                Mensagem(recusa, 2);  // another user deleted it already: it is gone
+            else if (!recusa.isEmpty())
                 Mensagem(QStringLiteral("O registro não foi excluído!\n") + recusa, 1);
         }
         IgualaEdit();

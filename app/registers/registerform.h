@@ -31,9 +31,10 @@ class SaidaDeCampo;
 // Whether the code field is enabled is the inclusion flag: on while a new record is
 // entered, off while an existing one is edited or the window browses. Every save and
 // delete is written at once; when the database refuses one, the user is told why and the
-// entry stays as typed. Two exceptions: a code another user saved meanwhile is told as the
-// window's own duplicate code, and a save over another user's change of the same fields is
-// refused, the window then showing the record as stored.
+// entry stays as typed. Exceptions: a code another user saved meanwhile is told as the
+// window's own duplicate code; a save over another user's change of the same fields is
+// refused, the window then showing the record as stored; a record another user deleted is
+// told so and leaves the window. Editar begins from the record as stored now.
 class RegisterForm : public QWidget
 {
     Q_OBJECT
@@ -170,6 +171,9 @@ private:
     };
 
     void AcompanhaRegistro();
+    // The current record read again from the database. False when another user deleted it:
+    // told, and the window browses the record that took its place.
+    bool ReleRegistro();
     void TerminaDigitacao();
     void suspendeSaidas();  // the window closing: leaving a field runs nothing more
     void pintaCodigo(bool habilitado);

@@ -34,7 +34,7 @@ FirebirdFailure::Codes errorCodes(Firebird::IStatus *status)
 
 bool noAnswer(const FirebirdFailure::Codes &codes, const FirebirdTarget &target, qint64 elapsedMs)
 {
-    if (target.isEmbedded() || elapsedMs < FirebirdTarget::connectTimeout() * 1000 - 500)
+    if (target.isEmbedded() || elapsedMs < target.answerTimeout() * 1000 - 500)
         return false;
     for (const FirebirdFailure::Code &failure : codes) {
         if (failure.code == isc_connect_reject || failure.code == isc_network_error)

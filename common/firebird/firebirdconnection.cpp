@@ -29,7 +29,7 @@ void addCredentials(ParameterBlock &dpb, const FirebirdTarget &target)
     // A server that takes the connection but never answers would hold the caller for the
     // client's default of three minutes.
     if (!target.isEmbedded())
-        dpb.number(isc_dpb_connect_timeout, FirebirdTarget::connectTimeout());
+        dpb.number(isc_dpb_connect_timeout, target.answerTimeout());
 }
 
 // The failure of an attach, create or drop, with its cause where the user can act on it.
@@ -47,7 +47,7 @@ FirebirdError describeFailure(Firebird::IStatus *status, const FirebirdTarget &t
     if (FbClient::noAnswer(codes, target, elapsedMs))
         return FirebirdError(QStringLiteral("O servidor %1 não respondeu em %2 segundos.")
                                  .arg(target.host)
-                                 .arg(FirebirdTarget::connectTimeout()),
+                                 .arg(target.answerTimeout()),
                              Cause::NoAnswer);
     return FirebirdError(FbClient::describe(status), cause);
 }

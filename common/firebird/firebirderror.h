@@ -23,6 +23,8 @@ public:
         NotBackup,    // the file is no backup, or only part of one
         Interrupted,  // cut short: the database shut down, or the writing failed
         DiskFull,     // no free space left on the disk the engine wrote to
+        Lost,         // the connection in use was cut: the server stopped, or the network
+                      // failed; the server may answer again later
     };
 
     explicit FirebirdError(const QString &message, Cause cause = Cause::Other)

@@ -20,6 +20,8 @@ struct Kind
 };
 
 const Kind kinds[] = {
+    // A connection in use that breaks is told as a network error too: the break comes first.
+    {Cause::Lost, {isc_net_read_err, isc_net_write_err, isc_conn_lost, isc_lost_db_connection}},
     {Cause::Unreachable, {isc_network_error, isc_connect_reject}},
     {Cause::Refused, {isc_login}},
     {Cause::DiskFull, {isc_gbak_disk_space_ex}},
@@ -45,6 +47,11 @@ Cause sqlCause(int sqlCode, const QString &text)
         return Cause::Conflict;
     if (sqlCode == -803)
         return Cause::Duplicate;
+    // The connection in use broke, or the server shut it down (stopping, or at an
+    // administrator's request): either way it must be opened anew.
+    if (says("Error reading data from the connection") || says("Error writing data to the connection")
+        || says("connection lost to database") || says("connection shutdown"))
+        return Cause::Lost;
     return Cause::Other;
 }
 
@@ -102,4 +109,14 @@ FirebirdError::Cause FirebirdFailure::cause(const QSqlError &error)
     bool isNumber = false;
     const int sqlCode = error.nativeErrorCode().toInt(&isNumber);
     return sqlCause(isNumber ? sqlCode : 0, error.databaseText());
+}
+
+QString FirebirdFailure::describe(FirebirdError::Cause cause, const QString &engineText)
+{
+    if (cause != Cause::Lost)
+        return engineText;
+    return ComDetalhe(QStringLiteral("A conexão com o servidor foi perdida: o servidor parou ou a rede "
+                                     "falhou. Quando o servidor voltar a responder, a conexão será refeita "
+                                     "na próxima ação: tente de novo."),
+                      engineText);
 }

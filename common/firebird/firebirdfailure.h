@@ -28,4 +28,9 @@ public:
 
     static FirebirdError::Cause cause(const Codes &codes);
     static FirebirdError::Cause cause(const QSqlError &error);
+
+    // What the user is told of a failure of that cause on a connection in use: in Portuguese
+    // where the cause is one to act on (a lost connection), with the engine's text as its
+    // detail; the engine's text alone otherwise.
+    static QString describe(FirebirdError::Cause cause, const QString &engineText);
 };

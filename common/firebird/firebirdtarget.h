@@ -15,6 +15,8 @@ struct FirebirdTarget
     QString database;  // the path as the server (or this machine, embedded) sees it
     QString user;
     QString password;
+    // Seconds the server's answer is awaited when connecting; 0: connectTimeout().
+    int answerSeconds = 0;
 
     bool isEmbedded() const { return host.isEmpty(); }
     // The name the client attaches to: "host/port:path", or the bare path when embedded.
@@ -30,4 +32,5 @@ struct FirebirdTarget
     // shorten it.
     static int connectTimeout();
     static void setConnectTimeout(int seconds);
+    int answerTimeout() const { return answerSeconds > 0 ? answerSeconds : connectTimeout(); }
 };

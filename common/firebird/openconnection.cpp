@@ -3,6 +3,7 @@
 #include "connectionsettings.h"
 #include "firebirdconnection.h"
 #include "firebirderror.h"
+#include "firebirdfailure.h"
 #include "firebirdtarget.h"
 
 #include <QSqlError>
@@ -34,4 +35,18 @@ QSqlDatabase openConnection(const ConnectionSettings &settings, const QString &c
     }
     QSqlDatabase::removeDatabase(connectionName);
     throw FirebirdError(failure);
+}
+
+void reopenConnection(const ConnectionSettings &settings, const QString &connectionName,
+                      int answerSeconds)
+{
+    FirebirdTarget target = FirebirdTarget::fromSettings(settings);
+    target.answerSeconds = answerSeconds;
+    {
+        FirebirdConnection probe(target);
+    }
+    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    db.close();
+    if (!db.open())
+        throw FirebirdError(db.lastError().text(), FirebirdFailure::cause(db.lastError()));
 }

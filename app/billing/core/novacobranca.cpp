@@ -268,7 +268,7 @@ NovaCobranca::Resultado NovaCobranca::gravaBloco(QVariantList valores, const QSt
         // transaction of a failed try.
         QSqlQuery query(m_conexao);
         if (!query.prepare(comando()))
-            throw DatasetError(databaseMessage(query.lastError()));
+            throw databaseError(query.lastError());
         for (int i = 0; i < valores.size(); ++i)
             query.bindValue(i, valores.at(i));
         // The block runs as its row is fetched: its errors come from either step.
@@ -278,7 +278,7 @@ NovaCobranca::Resultado NovaCobranca::gravaBloco(QVariantList valores, const QSt
             query.finish();
             if (FirebirdFailure::cause(erro) == FirebirdError::Cause::Conflict)
                 continue;
-            throw DatasetError(databaseMessage(erro));
+            throw databaseError(erro);
         }
         Resultado resultado;
         resultado.situacao = Situacao(query.value(0).toInt());

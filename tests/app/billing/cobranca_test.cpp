@@ -318,17 +318,18 @@ TEST_F(CobrancaTest, ARefusedWriteIsToldAndTheEntryKept)
     EXPECT_TRUE(w("ButGravar")->isEnabled());
     clica(w("ButCancelar"));
 
-    // An edit of a bill another user has deleted meanwhile.
+    // An edit of a bill another user has deleted meanwhile: told so, once; the entry goes
+    // with the bill.
     clica(w("ButEditar"));
     clica(w("DBEditOBS1"));
     digita(QStringLiteral("X"));
     QSqlQuery(banco.open()).exec(QStringLiteral("DELETE FROM COBRANCA"));
     F_Cobranca->ButGravarClick();
-    t = textos();
-    ASSERT_EQ(t.size(), 1);
-    EXPECT_TRUE(t[0].startsWith(QStringLiteral("O registro não foi gravado!"))) << t[0].toStdString();
-    EXPECT_EQ(edit("DBEditOBS1")->text(), QStringLiteral("X"));
-    EXPECT_TRUE(w("ButGravar")->isEnabled());
+    EXPECT_EQ(textos(), QStringList{QStringLiteral("Este registro foi excluído por outro usuário.")});
+    EXPECT_EQ(F_Tabelas->TbCobranca->recordCount(), 0);
+    EXPECT_EQ(edit("DBEditOBS1")->text(), QString());
+    EXPECT_FALSE(w("ButGravar")->isEnabled());
+    EXPECT_FALSE(w("ButEditar")->isEnabled());
 }
 
 TEST_F(CobrancaTest, APaymentSavedOverAnotherUsersIsRefusedAndTheBillShownAsStored)
@@ -361,6 +362,7 @@ TEST_F(CobrancaTest, APaymentSavedOverAnotherUsersIsRefusedAndTheBillShownAsStor
     clica(w("ButGravar"));
     EXPECT_EQ(textos(), QStringList());
     EXPECT_EQ(linhas(QStringLiteral("SELECT VR_PAGO, OBS2 FROM COBRANCA")), (QList<QVariantList>{{100.0, QStringLiteral("PIX 2")}}));
+    EXPECT_EQ(edit("DBEditOBS2")->text(), QStringLiteral("PIX 2"));  // the window shows both
 }
 
 TEST_F(CobrancaTest, AHighestReceiptNumberThatIsNoNumberIsToldAndNoneMadeUp)

@@ -1,5 +1,6 @@
 // The issuance against the Firebird server, where the program's connection can be lost in
-// the middle of a run: the server cuts it, as when it stops or the network fails.
+// the middle of a run: the server cuts it, as when it stops or the network fails; the next
+// action connects again.
 #include "programtest.h"
 
 #include "dataset.h"
@@ -90,18 +91,18 @@ TEST_F(EmissaoServidorTest, ALostConnectionStopsTheRunKeepingTheBillsWritten)
     const QList<ScriptedDialogs::Box> caixa = caixas();
     ASSERT_EQ(caixa.size(), 2);
     EXPECT_TRUE(caixa[1].text.startsWith(QStringLiteral(
-        "Emissão suspensa! Problemas na gravação de registro no arquivo de Cobrança.")))
+        "Emissão suspensa! Problemas na gravação de registro no arquivo de Cobrança.\n"
+        "A conexão com o servidor foi perdida")))
         << caixa[1].text.toStdString();
     EXPECT_EQ(caixa[1].icon, Dialogs::Icon::Error);
     EXPECT_EQ(gravadas(), QStringList{QStringLiteral("ALF 000001")});  // none half-written
-    // The window stays usable: its buttons answer, and a deletion tells its own failure.
+    // The window stays usable: its buttons answer, and the next action connects again: a
+    // run of the same month bills the others.
     EXPECT_FALSE(F_Emissao->EmissaoAtiva());
     EXPECT_TRUE(controle(F_Emissao, "ButEmitir")->isEnabled());
     ScriptedDialogs::instance().answerQuestion(true);
-    controle<QPushButton>(F_Emissao, "ButExcluir")->click();
-    const QStringList depois = textos();
-    ASSERT_EQ(depois.size(), 3);
-    EXPECT_TRUE(depois[1].startsWith(QStringLiteral("Não possível selecionar os registros! ")));
-    EXPECT_TRUE(depois[2].startsWith(QStringLiteral("Não foi possível concluir o processo de exclusão de registros! ")));
-    EXPECT_EQ(gravadas(), QStringList{QStringLiteral("ALF 000001")});
+    controle<QPushButton>(F_Emissao, "ButEmitir")->click();
+    EXPECT_EQ(textos().size(), 1);  // the question only
+    EXPECT_EQ(gravadas(), (QStringList{QStringLiteral("ALF 000001"), QStringLiteral("BET 000002"),
+                                       QStringLiteral("CAS 000003")}));
 }

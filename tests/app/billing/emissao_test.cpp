@@ -110,6 +110,30 @@ TEST_F(EmissaoTest, NewBillsTakeTheNextNumbersInTheWalkAndBilledClientsAreListed
     EXPECT_EQ(resumo(), QStringLiteral("=> Total de Clientes pesquisados: 4       => Total de Emissões: 0"));
 }
 
+TEST_F(EmissaoTest, ClientsAddedByAnotherUserAfterTheLoginAreBilledAndListed)
+{
+    abre();
+    // Once this program has read the clients, another user adds one with a new fee value.
+    inserir(QStringLiteral("VALORES"), {QStringLiteral("CODIGO_HO"), QStringLiteral("VR_HONORA")},
+            {QStringLiteral("0003"), 410.0});
+    cliente(QStringLiteral("DEL"), QStringLiteral("DELTA"), QStringLiteral("0003"));
+    emite(marco, QStringLiteral("24"));
+    EXPECT_EQ(gravadas(), (QStringList{QStringLiteral("ALF Março 24 000001"), QStringLiteral("BET Março 24 000002"),
+                                       QStringLiteral("CAS Março 24 000003"), QStringLiteral("DEL Março 24 000004")}));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT VR_HONO FROM COBRANCA WHERE COD_CLI = 'DEL'")),
+              (QList<QVariantList>{{410.0}}));
+    EXPECT_EQ(resumo(), QStringLiteral("=> Total de Clientes pesquisados: 4       => Total de Emissões: 4"));
+
+    // The deletion lists a bill of a client added since with the client's name.
+    cliente(QStringLiteral("EPS"), QStringLiteral("EPSILON"), QStringLiteral("0001"));
+    conta(QStringLiteral("EPS"), marco, QStringLiteral("24"), {{QStringLiteral("DT_LIQUIDA"), QDate(2024, 4, 10)}});
+    informa(marco, QStringLiteral("24"));
+    ScriptedDialogs::instance().answerQuestion(true);
+    clica(w("ButExcluir"));
+    caixas();
+    EXPECT_EQ(memo(), QStringList{QStringLiteral("1 => EPS - EPSILON => Março/24         => Valor: 0,00")});
+}
+
 TEST_F(EmissaoTest, MonthAndYearAreCheckedBeforeAnything)
 {
     abre();

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <functional>
 
 namespace {
 
@@ -246,27 +247,49 @@ TEST_F(DatasetTest, ARefusedWriteReportsTheDatabaseAndKeepsTheEntry)
     EXPECT_TRUE(db.freshRows(QStringLiteral("SELECT * FROM HISTORIC")).isEmpty());
 }
 
-TEST_F(DatasetTest, ARowChangedByAnotherUserIsNotReportedAsSaved)
+TEST_F(DatasetTest, ARowAnotherUserDeletedLeavesEveryViewWhenFound)
 {
     Dataset *d = tabelas.TbCobranca;
-    ASSERT_TRUE(d->locate(QStringLiteral("COD_CLI"), QStringLiteral("C")));
-    db.execute(QStringLiteral("DELETE FROM COBRANCA WHERE COD_CLI = 'C'"));
+    const auto causa = [](const std::function<void()> &acao) {
+        try {
+            acao();
+        } catch (const DatasetError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Este registro foi excluído por outro usuário."));
+            return e.cause();
+        }
+        return DatasetError::Cause::Other;
+    };
+    const auto outro = [this](const char *cliente) {
+        db.execute(QStringLiteral("DELETE FROM COBRANCA WHERE COD_CLI = '%1'").arg(QString::fromLatin1(cliente)));
+    };
 
+    // Found by a save: nothing written, the entry gone with the row; the next row current.
+    ASSERT_TRUE(d->locate(QStringLiteral("COD_CLI"), QStringLiteral("C")));
+    outro("C");
     d->edit();
     d->setFieldValue(QStringLiteral("OBS1"), QStringLiteral("pago em dinheiro"));
-    try {
-        d->postAndApply();
-        ADD_FAILURE() << "no error";
-    } catch (const DatasetError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("O registro não foi gravado: ele foi alterado ou excluído por outro usuário."));
-    }
-    EXPECT_EQ(d->state(), Dataset::State::Edit);
-    EXPECT_EQ(d->fieldValue(QStringLiteral("OBS1")).toString(), QStringLiteral("pago em dinheiro"));
-    d->cancel();
+    EXPECT_EQ(causa([d] { d->postAndApply(); }), DatasetError::Cause::Deleted);
+    EXPECT_EQ(d->state(), Dataset::State::Browse);
+    EXPECT_FALSE(d->hasPendingUpdates());
+    EXPECT_EQ(currentBill(d), QStringLiteral("D/Janeiro/2023"));
+    EXPECT_EQ(bills(tabelas.TbPesqCobranca), (QStringList{QStringLiteral("A/Abril/2024"), QStringLiteral("A/Dezembro/2023"),
+                                                         QStringLiteral("A/Janeiro/2024"), QStringLiteral("D/Janeiro/2023")}));
 
-    EXPECT_THROW(d->removeAndApply(), DatasetError);
-    EXPECT_EQ(currentBill(d), QStringLiteral("C/Março/2024"));  // the row is back
-    EXPECT_EQ(d->recordCount(), 5);
+    // Found by a deletion: gone, as asked; the row before the last becomes current.
+    outro("D");
+    EXPECT_EQ(causa([d] { d->removeAndApply(); }), DatasetError::Cause::Deleted);
+    EXPECT_EQ(currentBill(d), QStringLiteral("A/Janeiro/2024"));
+    EXPECT_EQ(d->recordCount(), 3);
+
+    // Read again: what another user changed is seen; a row deleted leaves.
+    db.execute(QStringLiteral("UPDATE COBRANCA SET OBS2 = 'recibo entregue' WHERE MES = 'Janeiro'"));
+    d->rereadCurrent();
+    EXPECT_EQ(d->fieldValue(QStringLiteral("OBS2")).toString(), QStringLiteral("recibo entregue"));
+    ASSERT_TRUE(tabelas.TbPesqCobranca->locate(QStringLiteral("MES"), QStringLiteral("Janeiro")));
+    EXPECT_EQ(tabelas.TbPesqCobranca->fieldValue(QStringLiteral("OBS2")).toString(), QStringLiteral("recibo entregue"));
+    outro("A");
+    EXPECT_EQ(causa([d] { d->rereadCurrent(); }), DatasetError::Cause::Deleted);
+    EXPECT_EQ(d->recordCount(), 2);
 }
 
 TEST_F(DatasetTest, ASaveOverAnotherUsersChangeOfTheSameFieldIsRefusedAndTheRowReadAgain)

@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
 
@@ -430,6 +431,53 @@ TEST_F(HistoricTest, AbrePeloComandoDoMenuComOsTextosDaJanela)
               "Altera a exibição da ordenação dos dados");
     EXPECT_EQ(controle<QPushButton>(F_Historic, "ButCancelar")->toolTip(),
               "Cancela os dados digitados ou o registro selecionado para excluir ou editar");
+}
+
+TEST_F(HistoricTest, OQueOutroUsuarioAlterouOuExcluiuEVisto)
+{
+    for (const char *codigo : {"01", "02", "03", "04"})
+        historico(QString::fromLatin1(codigo), QStringLiteral("HISTORICO ") + QString::fromLatin1(codigo));
+    abre();
+    const auto outro = [this](const QString &sql) { QSqlQuery(banco.open()).exec(sql); };
+    const auto aviso = [](Dialogs::Icon icone) {
+        const auto mostradas = caixas();
+        EXPECT_EQ(mostradas.size(), 1);
+        return mostradas.value(0).text + (mostradas.value(0).icon == icone ? QString() : QStringLiteral(" (ícone)"));
+    };
+    const QString excluido = QStringLiteral("Este registro foi excluído por outro usuário.");
+
+    // Editar begins from the record as stored now.
+    outro(QStringLiteral("UPDATE HISTORIC SET HISTORICO = 'CORREIO' WHERE CODIGO_HIS = '01'"));
+    clica(w("ButEditar"));
+    EXPECT_EQ(descricao()->text(), QStringLiteral("CORREIO"));
+    clica(w("ButCancelar"));
+
+    // A record found gone by Editar leaves the list; the window browses the next one.
+    outro(QStringLiteral("DELETE FROM HISTORIC WHERE CODIGO_HIS = '01'"));
+    clica(w("ButEditar"));
+    EXPECT_EQ(aviso(Dialogs::Icon::Information), excluido);
+    EXPECT_FALSE(F_Historic->EmEntrada());
+    EXPECT_EQ(tabela()->recordCount(), 3);
+    EXPECT_EQ(codigo()->text(), QStringLiteral("02"));
+
+    // Excluir of a record deleted meanwhile says so, once.
+    outro(QStringLiteral("DELETE FROM HISTORIC WHERE CODIGO_HIS = '02'"));
+    ScriptedDialogs::instance().answerQuestion(true);
+    clica(w("ButExcluir"));
+    EXPECT_EQ(textos(), (QStringList{QStringLiteral("Confirma a exclusão do Histórico HISTORICO 02?"), excluido}));
+    EXPECT_EQ(tabela()->recordCount(), 2);
+    EXPECT_EQ(codigo()->text(), QStringLiteral("03"));
+
+    // A save of a record deleted during its entry: the entry goes with it.
+    clica(w("ButEditar"));
+    descricao()->setText(QStringLiteral("TAXA"));
+    outro(QStringLiteral("DELETE FROM HISTORIC WHERE CODIGO_HIS = '03'"));
+    clica(w("ButGravar"));
+    EXPECT_EQ(aviso(Dialogs::Icon::Error), excluido);
+    EXPECT_FALSE(F_Historic->EmEntrada());
+    EXPECT_EQ(tabela()->recordCount(), 1);
+    EXPECT_EQ(codigo()->text(), QStringLiteral("04"));
+    EXPECT_EQ(gravados(), QList<QVariantList>({linha("04", "HISTORICO 04")}));
 }
 
 TEST_F(HistoricTest, TeclasDeAjudaECalculadora)

@@ -472,7 +472,7 @@ TEST_F(ValoresTest, ReajusteInterrompidoGuardaOQueJaGravou)
     EXPECT_TRUE(mostradas[1].startsWith("O reajuste foi interrompido!\n")) << mostradas[1].toStdString();
     EXPECT_EQ(gravados(), QList<QVariantList>({linha("0001", 110), linha("0003", 100)}));
     EXPECT_EQ(tabela()->state(), Dataset::State::Browse);
-    EXPECT_EQ(marcados(), QList<bool>({false, false, false}));
+    EXPECT_EQ(marcados(), QList<bool>({false, false}));  // the value deleted left the list
     EXPECT_EQ(itens().first(), "0001 - 110,00");
 }
 
