@@ -2,12 +2,15 @@
 // (QT_PLUGIN_PATH and QT_QPA_GENERIC_PLUGINS=zorvsonda), so the program runs unchanged.
 // It writes each window the program shows to ZORV_SONDA_REGISTRO as
 //   janela|class|objectName|title|texts of its labels (~ between)|name=text of its fields
-// presses the buttons of ZORV_SONDA_CLIQUE ("window:button" by object names, several
-// separated by commas) when their window shows, and
+// types the texts of ZORV_SONDA_TEXTO ("window:field=text", several separated by commas)
+// into their fields and then presses the buttons of ZORV_SONDA_CLIQUE ("window:button")
+// when their window shows (a window by its object or class name, a button by its object name
+// or its text without the "&"), and
 // ends the program with status 0 once the window ZORV_SONDA_FIM (object or class name) has
 // shown (ZORV_SONDA_ESPERA milliseconds later, when given), or with status 3 after a minute.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QGenericPlugin>
 #include <QLabel>
@@ -75,29 +78,62 @@ protected:
 private:
     void mostrada(QWidget *janela)
     {
-        const QString classe = QString::fromLatin1(janela->metaObject()->className());
         // After the window's own show handling, which may still fill its labels.
-        QTimer::singleShot(300, janela, [janela, classe] {
-            registra(QStringLiteral("janela|%1|%2|%3|%4|%5")
-                         .arg(classe, janela->objectName(), janela->windowTitle(),
-                              textos(janela), campos(janela)));
-            const QStringList cliques = qEnvironmentVariable("ZORV_SONDA_CLIQUE")
-                                            .split(QLatin1Char(','), Qt::SkipEmptyParts);
-            for (const QString &clique : cliques) {
-                const QStringList partes = clique.split(QLatin1Char(':'));
-                if (partes.size() != 2 || partes[0] != janela->objectName())
-                    continue;
-                if (auto *botao = janela->findChild<QAbstractButton *>(partes[1]))
-                    botao->click();
-                else
-                    registra(QStringLiteral("sem botão ") + partes[1]);
+        QTimer::singleShot(300, janela, [this, janela] { atua(janela); });
+    }
+
+    // Logs the window and does what it is told there; a window under a box that its show
+    // opened (a message at start) waits until the box is answered.
+    void atua(QWidget *janela)
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal != janela && !modal->isAncestorOf(janela)) {
+            QTimer::singleShot(300, janela, [this, janela] { atua(janela); });
+            return;
+        }
+        const QString classe = QString::fromLatin1(janela->metaObject()->className());
+        registra(QStringLiteral("janela|%1|%2|%3|%4|%5")
+                     .arg(classe, janela->objectName(), janela->windowTitle(),
+                          textos(janela), campos(janela)));
+        const auto daJanela = [janela, classe](const QString &nome) {
+            return nome == janela->objectName() || nome == classe;
+        };
+        const QStringList digitados = qEnvironmentVariable("ZORV_SONDA_TEXTO")
+                                       .split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const QString &texto : digitados) {
+            const qsizetype doisPontos = texto.indexOf(QLatin1Char(':'));
+            const qsizetype igual = texto.indexOf(QLatin1Char('='));
+            if (doisPontos < 0 || igual < doisPontos || !daJanela(texto.left(doisPontos)))
+                continue;
+            const QString campo = texto.mid(doisPontos + 1, igual - doisPontos - 1);
+            if (auto *edit = janela->findChild<QLineEdit *>(campo))
+                edit->setText(texto.mid(igual + 1));
+            else if (auto *combo = janela->findChild<QComboBox *>(campo))
+                combo->setEditText(texto.mid(igual + 1));
+            else
+                registra(QStringLiteral("sem campo ") + campo);
+        }
+        const QStringList cliques = qEnvironmentVariable("ZORV_SONDA_CLIQUE")
+                                        .split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const QString &clique : cliques) {
+            const QStringList partes = clique.split(QLatin1Char(':'));
+            if (partes.size() != 2 || !daJanela(partes[0]))
+                continue;
+            QAbstractButton *botao = janela->findChild<QAbstractButton *>(partes[1]);
+            for (QAbstractButton *outro : janela->findChildren<QAbstractButton *>()) {
+                if (!botao && outro->text().remove(QLatin1Char('&')) == partes[1])
+                    botao = outro;
             }
-            const QString fim = qEnvironmentVariable("ZORV_SONDA_FIM");
-            if (!fim.isEmpty() && (fim == janela->objectName() || fim == classe)) {
-                const int espera = qEnvironmentVariableIntValue("ZORV_SONDA_ESPERA");
-                QTimer::singleShot(espera, [] { termina(QStringLiteral("fim"), 0); });
-            }
-        });
+            if (botao)
+                botao->click();
+            else if (partes[0] == janela->objectName())
+                registra(QStringLiteral("sem botão ") + partes[1]);
+        }
+        const QString fim = qEnvironmentVariable("ZORV_SONDA_FIM");
+        if (!fim.isEmpty() && (fim == janela->objectName() || fim == classe)) {
+            const int espera = qEnvironmentVariableIntValue("ZORV_SONDA_ESPERA");
+            QTimer::singleShot(espera, [] { termina(QStringLiteral("fim"), 0); });
+        }
     }
 };
 
