@@ -10,6 +10,8 @@
 #include <QIdentityProxyModel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScreen>
+#include <QSplitter>
 #include <QTreeView>
 #include <algorithm>
 
@@ -67,21 +69,67 @@ bool DialogosDoQt::eventFilter(QObject *objeto, QEvent *evento)
 
 void DialogosDoQt::ajustaSeletor(QFileDialog *seletor)
 {
-    // Once; a chooser of the desktop's own (not Qt's) takes no model and writes as the
-    // desktop does.
-    if (!seletor->proxyModel())
-        seletor->setProxyModel(new TamanhosEDatas(seletor));
-    // The list's size, kind and date as wide as what they show, whatever folder is shown
-    // (Qt gives them widths of its own that cut a date or a size in Brazil's form); the
-    // name takes the rest of the width.
+    // Shown again: the folder shown may need more width.
+    if (seletor->proxyModel()) {
+        alargaSeletor(seletor);
+        return;
+    }
+    // Once; a chooser of the desktop's own (not Qt's) has no list of its own below and
+    // writes as the desktop does.
+    seletor->setProxyModel(new TamanhosEDatas(seletor));
     auto *lista = seletor->findChild<QTreeView *>(QStringLiteral("treeView"));
     if (!lista || lista->header()->count() < 4)
         return;
+    // The list's size, kind and date as wide as what they show (Qt gives them widths of its
+    // own, which cut a date or a size written as Brazil writes them); the name takes the rest.
     QHeaderView *cabecalho = lista->header();
     cabecalho->setStretchLastSection(false);
     cabecalho->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int coluna = 1; coluna < cabecalho->count(); ++coluna)
         cabecalho->setSectionResizeMode(coluna, QHeaderView::ResizeToContents);
+    // Each folder listed, at the start or when the user goes to another one: once its rows
+    // are in the list and laid out.
+    const auto depois = [seletor] {
+        QMetaObject::invokeMethod(seletor, [seletor] { alargaSeletor(seletor); }, Qt::QueuedConnection);
+    };
+    connect(lista->model(), &QAbstractItemModel::rowsInserted, seletor, depois);
+    if (const auto *arquivos = qobject_cast<QFileSystemModel *>(seletor->proxyModel()->sourceModel()))
+        connect(arquivos, &QFileSystemModel::rootPathChanged, seletor, depois);
+    alargaSeletor(seletor);
+}
+
+void DialogosDoQt::alargaSeletor(QFileDialog *seletor)
+{
+    const auto *lista = seletor->findChild<QTreeView *>(QStringLiteral("treeView"));
+    const auto *lugares = seletor->findChild<QAbstractItemView *>(QStringLiteral("sidebar"));
+    auto *divisor = seletor->findChild<QSplitter *>(QStringLiteral("splitter"));
+    if (!lista || !lugares || !divisor || divisor->count() != 2)
+        return;
+    // What the list, every column as wide as what it shows, and the places beside it lack
+    // to show whole.
+    const auto *vista = static_cast<const QAbstractItemView *>(lista);
+    int colunas = 0;
+    for (int coluna = 0; coluna < lista->header()->count(); ++coluna)
+        colunas += std::max(vista->sizeHintForColumn(coluna), lista->header()->sectionSizeHint(coluna));
+    const int faltaNomes = colunas - lista->viewport()->width();
+    const int faltaLugares = lugares->sizeHintForColumn(0) + 2 * lugares->frameWidth() - lugares->width();
+    const int falta = std::max(faltaNomes, 0) + std::max(faltaLugares, 0);
+    if (falta <= 0)
+        return;
+    // Wider by that, as far as its screen allows, and inside it.
+    const QRect area = seletor->screen()->availableGeometry();
+    const int moldura = seletor->frameGeometry().width() - seletor->width();
+    const int largura = std::min(seletor->width() + falta, area.width() - moldura);
+    if (largura <= seletor->width())
+        return;
+    QList<int> partes = divisor->sizes();
+    partes[0] += std::max(faltaLugares, 0);
+    partes[1] += largura - seletor->width() - std::max(faltaLugares, 0);
+    seletor->resize(largura, seletor->height());
+    divisor->setSizes(partes);
+    const int direita = seletor->x() + largura + moldura;
+    if (direita > area.right() + 1)
+        seletor->move(std::max(area.left(), seletor->x() - (direita - area.right() - 1)), seletor->y());
 }
 
 void DialogosDoQt::ajustaZoom(QWidget *previa)

@@ -11,7 +11,6 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QMouseEvent;
 class QTableView;
 class QWidget;
 
@@ -73,8 +72,6 @@ private:
     void write(QWidget *widget, const QString &text);
     // A text set by the program: written only while a row is being entered.
     void writeShown(QWidget *widget, const QString &text);
-    // A click that has just given the focus to a masked control.
-    void clickEntering(QLineEdit *edit, QMouseEvent *click);
     void display(const Binding &binding);
     void showField(int field);
     const Binding *bindingOf(const QWidget *widget) const;

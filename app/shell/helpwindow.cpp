@@ -32,7 +32,7 @@ HelpWindow::HelpWindow(const QString &helpDirectory, QWidget *parent)
         const QString titulo = m_browser->documentTitle();
         setWindowTitle(titulo.isEmpty() ? QStringLiteral("Ajuda do ZORV") : titulo);
     });
-    // Esc closes the help, as it closes every other window of the program.
+    // Esc closes the help, which has no cancel button for the key to press.
     FormKeys::attach(this)->onKey(Qt::Key_Escape, [this] { close(); });
 }
 

@@ -24,6 +24,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSettings>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
@@ -115,38 +116,42 @@ TEST(Interface, FormatosDoBrasilNosWidgetsDoQt)
     EXPECT_EQ(recibo.siblingAtColumn(3).data().toString(), "13/12/2026 08:15");
 }
 
-TEST(Interface, ColunasDoSeletorDoTamanhoDoQueMostram)
+TEST(Interface, SeletorMostraCadaColunaInteira)
 {
     PreparaInterface(QStringLiteral(":/icones/zorv.png"));
-    // A backup of 117 KiB, listed by a chooser 890 pixels wide.
+    // A backup of 117 KiB with the long name the program gives it, in a chooser as it opens.
     QTemporaryDir pasta;
     QFile arquivo(pasta.filePath("BackupBasedeDados20261213081500.bck"));
     ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
     arquivo.write(QByteArray(120000, 'x'));
     arquivo.close();
+    QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove(QStringLiteral("FileDialog"));  // Qt's own widths
     QFileDialog seletor(nullptr, QStringLiteral("Selecionar"), pasta.path());
     seletor.setOption(QFileDialog::DontUseNativeDialog);
     seletor.setViewMode(QFileDialog::Detail);
-    seletor.resize(890, 500);
     seletor.show();
     auto *lista = seletor.findChild<QTreeView *>(QStringLiteral("treeView"));
-    ASSERT_TRUE(lista);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lista->model()->rowCount(lista->rootIndex()) == 1; }, 5000));
-    const QModelIndex backup = lista->model()->index(0, 0, lista->rootIndex());
-    ASSERT_EQ(backup.siblingAtColumn(1).data().toString(), "117,19 KiB");
-    // Size, kind and date each as wide as its widest text; the name takes the rest, and no
-    // column is pushed out of sight.
+    auto *lugares = seletor.findChild<QAbstractItemView *>(QStringLiteral("sidebar"));
+    ASSERT_TRUE(lista && lugares);
     const QAbstractItemView *vista = lista;
-    const bool dimensionadas = QTest::qWaitFor([&] { return lista->columnWidth(1) >= vista->sizeHintForColumn(1); }, 5000);
-    EXPECT_TRUE(dimensionadas);
-    for (int coluna = 1; coluna <= 3; ++coluna) {
+    const auto inteira = [&] {
+        return lista->model()->rowCount(lista->rootIndex()) == 1
+            && lista->columnWidth(0) >= vista->sizeHintForColumn(0)
+            && lista->header()->length() <= lista->viewport()->width();
+    };
+    EXPECT_TRUE(QTest::qWaitFor(inteira, 5000));
+    const QModelIndex backup = lista->model()->index(0, 0, lista->rootIndex());
+    EXPECT_EQ(backup.siblingAtColumn(1).data().toString(), "117,19 KiB");
+    // Every column as wide as its text at least, none of them out of sight, and the places
+    // beside the list whole too.
+    for (int coluna = 0; coluna <= 3; ++coluna) {
         SCOPED_TRACE(coluna);
-        const QString texto = backup.siblingAtColumn(coluna).data().toString();
         EXPECT_GE(lista->columnWidth(coluna), vista->sizeHintForColumn(coluna));
-        EXPECT_GT(lista->columnWidth(coluna), lista->fontMetrics().horizontalAdvance(texto));
+        EXPECT_GT(lista->columnWidth(coluna),
+                  lista->fontMetrics().horizontalAdvance(backup.siblingAtColumn(coluna).data().toString()));
     }
     EXPECT_LE(lista->header()->length(), lista->viewport()->width());
-    EXPECT_GT(lista->columnWidth(0), lista->fontMetrics().horizontalAdvance(backup.data().toString()));
+    EXPECT_LE(lugares->sizeHintForColumn(0), lugares->viewport()->width());
 }
 
 TEST(Interface, ZoomDaPreviaComVirgula)
