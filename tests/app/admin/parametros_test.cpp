@@ -185,22 +185,6 @@ TEST_F(ParametrosTest, LogotipoPngOuJpegGravadoComoBitmapOQueNaoEImagemOuNaoPode
     EXPECT_EQ(tabela("SELECT K_PROPRIET FROM PARA_SIS"), QStringList{"NULL"});
 }
 
-// The window shows the logo whole in its proportions, as the receipts print it.
-TEST_F(ParametrosTest, LogotipoQuadradoMostradoQuadrado)
-{
-    QImage quadrado(200, 200, QImage::Format_RGB32);
-    quadrado.fill(Qt::red);
-    const QString arquivo = pasta.filePath("quadrado.bmp");
-    ASSERT_TRUE(quadrado.save(arquivo, "BMP"));
-    entraGerente();
-    abreParametros();
-    escolheLogotipo(arquivo);
-    const QLabel *imagem = controle<QLabel>(F_Parametros, "ImageK_LOGOTIPO");
-    const QPixmap mostrado = imagem->pixmap();
-    EXPECT_EQ(mostrado.width(), mostrado.height());
-    EXPECT_EQ(mostrado.height(), imagem->contentsRect().height());
-}
-
 TEST_F(ParametrosTest, ExclusaoPerguntaEMantemALegenda)
 {
     inserir(QStringLiteral("PARA_SIS"), {QStringLiteral("K_PROPRIET")}, {QStringLiteral("ESCRITÓRIO")});

@@ -1,4 +1,4 @@
-// The office's logo shown from its stored bitmap.
+// The office's logo shown from its stored bitmap, whole and in its proportions.
 #include "datamoduletest.h"
 #include "erro.h"
 #include "imagemdoregistro.h"
@@ -31,7 +31,7 @@ TEST_F(DataModuleTest, TheLogoShowsOnlyFromABitmap)
         QSize size;
     };
     const Case cases[] = {
-        {"BMP", imageBytes("BMP"), false, QSize(8, 4)},
+        {"BMP", imageBytes("BMP"), false, QSize(160, 80)},  // whole, in its proportions
         {"PNG", imageBytes("PNG"), true, {}},
         {"garbage", QByteArray("not an image at all"), true, {}},
         {"empty", QByteArray(), false, {}},
@@ -39,6 +39,7 @@ TEST_F(DataModuleTest, TheLogoShowsOnlyFromABitmap)
     };
     tabelas.AbreTabelas();
     QLabel label;
+    label.setFixedSize(160, 90);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         db.execute(QStringLiteral("DELETE FROM PARA_SIS"));

@@ -412,19 +412,19 @@ TEST_F(ValoresTest, ReajusteGravaCadaValorArredondadoAoCentavo)
 {
     valor("0001", 385);
     valor("0002", 33.33);
-    valor("0003", 201);
+    valor("0003", 257);
     abre();
     // 394.625 and 34.16325: half a cent goes up, less than half down.
     marca({0, 1});
     reajusta("2,5", true);
     textos();
-    EXPECT_EQ(gravados(), QList<QVariantList>({linha("0001", 394.63), linha("0002", 34.16), linha("0003", 201)}));
-    // 202.005 is held just below its half cent in a double: it still goes up, as it reads.
+    EXPECT_EQ(gravados(), QList<QVariantList>({linha("0001", 394.63), linha("0002", 34.16), linha("0003", 257)}));
+    // 276.275 is held just below its half cent in a double: it still goes up, as it reads.
     marca({2});
-    reajusta("0,5", true);
+    reajusta("7,5", true);
     textos();
-    EXPECT_EQ(gravados()[2][1].toDouble(), 202.01);
-    EXPECT_EQ(itens(), QStringList({"0001 - 394,63", "0002 - 34,16", "0003 - 202,01"}));
+    EXPECT_EQ(gravados()[2][1].toDouble(), 276.28);
+    EXPECT_EQ(itens(), QStringList({"0001 - 394,63", "0002 - 34,16", "0003 - 276,28"}));
 }
 
 TEST_F(ValoresTest, ReajusteNumaTabelaVazia)
