@@ -44,11 +44,6 @@ void ConnectionRecovery::lost(const QString &connection)
     s.lost = true;
 }
 
-bool ConnectionRecovery::isLost(const QString &connection)
-{
-    return states().value(connection).lost;
-}
-
 int ConnectionRecovery::generation(const QString &connection)
 {
     return states().value(connection).generation;

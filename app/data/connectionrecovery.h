@@ -19,7 +19,6 @@ public:
     static void forget(const QString &connection);  // closed by its owner
 
     static void lost(const QString &connection);
-    static bool isLost(const QString &connection);
     // How many times the connection was opened again.
     static int generation(const QString &connection);
 

@@ -118,11 +118,7 @@ DatasetError databaseError(const QSqlError &error)
 
 DatasetError databaseError(const FirebirdError &error)
 {
-    // A statement cut short on a connection in use: the server shut the connection down.
-    const FirebirdError::Cause cause = error.cause() == FirebirdError::Cause::Interrupted
-        ? FirebirdError::Cause::Lost
-        : error.cause();
-    return DatasetError(FirebirdFailure::describe(cause, error.message()), datasetCause(cause));
+    return DatasetError(FirebirdFailure::describe(error.cause(), error.message()), datasetCause(error.cause()));
 }
 
 Dataset::Dataset(const QString &name, QObject *parent)

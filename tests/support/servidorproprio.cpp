@@ -68,6 +68,8 @@ ServidorProprio::ServidorProprio() : m_raiz(m_pasta.filePath(QStringLiteral("rai
 {
     if (!m_pasta.isValid())
         falha(QStringLiteral("no temporary folder for the server"));
+    if (instalacao.isEmpty() || !QFileInfo::exists(servidor))
+        falha(QStringLiteral("no installed Firebird server (package firebird3.0-server)"));
     preparaRaiz();
     inicia();
 }
