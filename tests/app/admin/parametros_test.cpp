@@ -138,7 +138,7 @@ TEST_F(ParametrosTest, LogotipoPngOuJpegGravadoComoBitmapOQueNaoEImagemOuNaoPode
     arquivoTexto.close();
     entraGerente();
     abreParametros();
-    EXPECT_TRUE(controle<QLabel>(F_Parametros, "LabelTamanhoLogotipo")->text().contains("170 x 140 pixels"));
+    EXPECT_TRUE(controle<QLabel>(F_Parametros, "LabelTamanhoLogotipo")->text().contains(QStringLiteral("170\u00a0x\u00a0140\u00a0pixels")));
 
     escolheLogotipo(texto);
     EXPECT_EQ(textos(), QStringList{QStringLiteral("O arquivo \"%1\" não é uma imagem BMP, PNG ou JPEG! "
