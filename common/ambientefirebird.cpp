@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <clocale>
 #include <fcntl.h>
 #include <langinfo.h>
@@ -94,17 +96,18 @@ bool Garante(const PastaAberta &pasta, const QString &nome, const QByteArray &co
     return false;
 }
 
-// The link nome of pasta leads to alvo.
+// The link nome of pasta leads to alvo (written as a path of its own or relative to pasta).
 bool GaranteLink(const PastaAberta &pasta, const QString &nome, const QString &alvo)
 {
     const QByteArray nomeLocal = QFile::encodeName(nome);
-    const QByteArray alvoLocal = QFile::encodeName(alvo);
     char atual[PATH_MAX];
     const ssize_t tamanho = ::readlinkat(pasta.fd(), nomeLocal.constData(), atual, sizeof atual);
-    if (tamanho >= 0 && QByteArray(atual, int(tamanho)) == alvoLocal)
+    const QString onde = QDir(pasta.caminho()).absoluteFilePath(
+        QFile::decodeName(QByteArray(atual, int(std::max<ssize_t>(tamanho, 0)))));
+    if (tamanho > 0 && QFileInfo(onde).canonicalFilePath() == QFileInfo(alvo).canonicalFilePath())
         return true;
     ::unlinkat(pasta.fd(), nomeLocal.constData(), 0);
-    return ::symlinkat(alvoLocal.constData(), pasta.fd(), nomeLocal.constData()) == 0;
+    return ::symlinkat(QFile::encodeName(alvo).constData(), pasta.fd(), nomeLocal.constData()) == 0;
 }
 
 // The engine finds its settings, character sets and plugins in the folder named by FIREBIRD:

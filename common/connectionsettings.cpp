@@ -133,18 +133,19 @@ void ConnectionSettings::write(const QString &path) const
     for (const QString &line : lines())
         bytes += encodeLine(line, path);
 
+    // An installed system links the file beside the executables to the office's shared
+    // settings folder: the file replaced is the one the link names, and the link stays. A
+    // link in the shared folder itself is refused.
+    const PastaAberta folder = PastaAberta::doArquivo(path);
+    if (folder.recusouLink())
+        throw SettingsFileError(folder.motivo());
     // A user who may not write in its folder learns which group may, not a bare "Permission
     // denied".
     const QString noRight = DireitosArquivo::semEscrita(path);
     if (!noRight.isEmpty())
         throw SettingsFileError(noRight);
-    // An installed system links the file beside the executables to the office's shared
-    // settings folder: the file replaced is the one the link names, and the link stays. A
-    // link in the shared folder itself is refused.
-    const PastaAberta folder = PastaAberta::doArquivo(path);
     if (!folder.aberta())
-        throw SettingsFileError(folder.recusouLink() ? folder.motivo()
-                                                     : writeError(path, folder.motivo()));
+        throw SettingsFileError(writeError(path, folder.motivo()));
     const QString name = folder.nome();
     const QString target = folder.caminhoDe(name);
     const QByteArray targetName = QFile::encodeName(name);
@@ -178,6 +179,10 @@ void ConnectionSettings::write(const QString &path) const
 
 QStringList ConnectionSettings::readLines(const QString &path)
 {
+    // Read where it is written: a link in the shared folder is refused.
+    const PastaAberta folder = PastaAberta::doArquivo(path);
+    if (folder.recusouLink())
+        throw SettingsFileError(folder.motivo());
     // A user outside the office's group learns which group to join, not a bare "Permission
     // denied" or a file said to be missing behind a folder closed to him.
     const QString noRight = DireitosArquivo::semLeitura(path);
@@ -192,10 +197,6 @@ QStringList ConnectionSettings::readLines(const QString &path)
         return QStringLiteral("Não foi possível ler o arquivo %1: %2")
             .arg(QDir::toNativeSeparators(path), reason);
     };
-    // Read where it is written: a link in the shared folder is refused.
-    const PastaAberta folder = PastaAberta::doArquivo(path);
-    if (folder.recusouLink())
-        throw SettingsFileError(folder.motivo());
     // Never held up by a pipe put in its place.
     const int fd = folder.aberta() ? folder.abre(folder.nome(), O_RDONLY | O_NONBLOCK) : -1;
     const int error = folder.aberta() ? errno : folder.erro();

@@ -10,6 +10,7 @@
 #           could meet them
 set -euo pipefail
 step=$1 build=$2 source=$3 work=$4
+script=$(readlink -f "$0")
 deb() { ls "$work"/zorv_*.deb; }
 failures=0
 fail() { echo "FALHOU: $*" >&2; failures=$((failures + 1)); }
@@ -104,14 +105,14 @@ checks)
 runs)
   # Installing, mounting and running as other users take root.
   if [ "$(id -u)" -ne 0 ]; then
-    sudo -n true 2>/dev/null && exec sudo -n --preserve-env bash "$0" "$@"
+    sudo -n true 2>/dev/null && exec sudo -n --preserve-env bash "$script" "$@"
     echo "installs the package and runs as other users: needs root or sudo without a password" >&2
     exit 77
   fi
   command -v unshare >/dev/null || { echo "needs unshare" >&2; exit 77; }
   view=$(mktemp -d /tmp/zorv-package.XXXXXX)
   status=0
-  unshare --mount --propagation private bash "$0" overlay "$build" "$source" "$work" "$view" \
+  unshare --mount --propagation private bash "$script" overlay "$build" "$source" "$work" "$view" \
     || status=$?
   rmdir "$view"
   exit "$status"
@@ -130,7 +131,7 @@ overlay)
   # The programs' logs stay in the work folder, for a failure to be read afterwards.
   mkdir -p "$work/logs"
   mount --bind "$work/logs" "$view/root$work/logs"
-  exec chroot "$view/root" bash "$0" installed "$build" "$source" "$work"
+  exec chroot "$view/root" bash "$script" installed "$build" "$source" "$work"
   ;;
 
 installed)
@@ -258,7 +259,7 @@ installed)
   # a link among the engine's lock files and one in place of the settings file.
   as maria mkdir -p "$shared/firebird/intl"
   as maria cp "$logs/libfbintl.so" "$shared/firebird/intl/libfbintl.so"
-  as maria ln -s "$target" "$shared/firebird/firebird.conf"
+  as maria ln -sf "$target" "$shared/firebird/firebird.conf"
   as maria ln -sf "$target" "$shared/fblock/fb_init"
   as maria rm "$shared/Kelvanor.ini"
   as maria ln -s "$target" "$shared/Kelvanor.ini"
