@@ -9,7 +9,6 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QLocale>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -18,48 +17,9 @@
 
 namespace {
 
-// Nulls first; texts as stored (code units, case counts); other kinds by value. For values
-// outside the store: an entry's, a value searched for.
-int compareValues(const QVariant &x, const QVariant &y)
-{
-    const bool xNull = x.isNull();
-    const bool yNull = y.isNull();
-    if (xNull || yNull)
-        return xNull == yNull ? 0 : (xNull ? -1 : 1);
-    const int type = x.typeId();
-    if (type == y.typeId()) {
-        switch (type) {
-        case QMetaType::QString:
-            return QString::compare(*static_cast<const QString *>(x.constData()),
-                                    *static_cast<const QString *>(y.constData()));
-        case QMetaType::Double: {
-            const double a = *static_cast<const double *>(x.constData());
-            const double b = *static_cast<const double *>(y.constData());
-            return a < b ? -1 : (b < a ? 1 : 0);
-        }
-        case QMetaType::QDate: {
-            const QDate &a = *static_cast<const QDate *>(x.constData());
-            const QDate &b = *static_cast<const QDate *>(y.constData());
-            return a < b ? -1 : (b < a ? 1 : 0);
-        }
-        case QMetaType::QByteArray:
-            return x.toByteArray().compare(y.toByteArray());
-        default:
-            break;
-        }
-    }
-    if (x.canConvert<double>() && y.canConvert<double>() && type != QMetaType::QString
-        && y.typeId() != QMetaType::QString) {
-        const double a = x.toDouble();
-        const double b = y.toDouble();
-        return a < b ? -1 : (b < a ? 1 : 0);
-    }
-    return QString::compare(x.toString(), y.toString());
-}
-
 bool sameValue(const QVariant &x, const QVariant &y)
 {
-    return compareValues(x, y) == 0;
+    return RowStore::compare(x, y) == 0;
 }
 
 FieldDef::Kind kindOf(QMetaType type)
@@ -83,43 +43,6 @@ FieldDef::Kind kindOf(QMetaType type)
 }
 
 } // namespace
-
-QString databaseMessage(const QSqlError &error)
-{
-    QString text = error.databaseText().trimmed();
-    if (text.isEmpty())
-        text = error.text().trimmed();
-    if (text.contains(QLatin1String("Cannot transliterate character"), Qt::CaseInsensitive))
-        text = QStringLiteral("O texto contém um caractere que o banco de dados não aceita.\n")
-            + text;
-    return FirebirdFailure::describe(FirebirdFailure::cause(error), text);
-}
-
-namespace {
-
-DatasetError::Cause datasetCause(FirebirdError::Cause cause)
-{
-    switch (cause) {
-    case FirebirdError::Cause::Duplicate:
-        return DatasetError::Cause::Duplicate;
-    case FirebirdError::Cause::Lost:
-        return DatasetError::Cause::ConnectionLost;
-    default:
-        return DatasetError::Cause::Other;
-    }
-}
-
-} // namespace
-
-DatasetError databaseError(const QSqlError &error)
-{
-    return DatasetError(databaseMessage(error), datasetCause(FirebirdFailure::cause(error)));
-}
-
-DatasetError databaseError(const FirebirdError &error)
-{
-    return DatasetError(FirebirdFailure::describe(error.cause(), error.message()), datasetCause(error.cause()));
-}
 
 Dataset::Dataset(const QString &name, QObject *parent)
     : QAbstractTableModel(parent), m_name(name)
@@ -1002,13 +925,13 @@ QVariant Dataset::fieldValue(const QString &name) const
 QString Dataset::displayText(const QString &name) const
 {
     const int f = requireField(name);
-    return shownText(m_fields[f].def, fieldValue(f));
+    return m_fields[f].def.shownText(fieldValue(f));
 }
 
 QString Dataset::editText(const QString &name) const
 {
     const int f = requireField(name);
-    return formatValue(m_fields[f].def, fieldValue(f), m_fields[f].def.editFormat);
+    return m_fields[f].def.text(fieldValue(f), m_fields[f].def.editFormat);
 }
 
 QVariant Dataset::value(int row, int field) const
@@ -1018,12 +941,7 @@ QVariant Dataset::value(int row, int field) const
 
 QString Dataset::displayText(int row, int field) const
 {
-    return shownText(m_fields[field].def, value(row, field));
-}
-
-QString Dataset::shownText(const FieldDef &field, const QVariant &value)
-{
-    return field.withMaskLiterals(formatValue(field, value, field.displayFormat));
+    return m_fields[field].def.shownText(value(row, field));
 }
 
 Record Dataset::record(int row) const
@@ -1080,27 +998,6 @@ QVariant Dataset::toFieldValue(FieldDef::Kind kind, const QVariant &value)
         return value.toByteArray();
     }
     return value;
-}
-
-QString Dataset::formatValue(const FieldDef &field, const QVariant &value, const QString &format)
-{
-    if (value.isNull())
-        return {};
-    switch (field.kind) {
-    case FieldDef::Kind::Money:
-        if (format.isEmpty()) {
-            QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
-            brasil.setNumberOptions(QLocale::OmitGroupSeparator);
-            return brasil.toString(value.toDouble(), 'f', QLocale::FloatingPointShortest);
-        }
-        return FormataValor(value.toDouble(), format);
-    case FieldDef::Kind::Date:
-        return value.toDate().toString(format.isEmpty() ? QStringLiteral("dd/MM/yyyy") : format);
-    case FieldDef::Kind::Blob:
-        return {};
-    default:
-        return value.toString();
-    }
 }
 
 // ---- editing ----

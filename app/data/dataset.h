@@ -206,10 +206,6 @@ public:
     // A value converted to a field kind; an empty text of an amount, a date or a number is
     // null. Throws DatasetError for a text that is not of the kind.
     static QVariant toFieldValue(FieldDef::Kind kind, const QVariant &value);
-    static QString formatValue(const FieldDef &field, const QVariant &value, const QString &format);
-    // How a value is shown everywhere but while it is being entered: the display format,
-    // and a text through its mask.
-    static QString shownText(const FieldDef &field, const QVariant &value);
 
 signals:
     void currentChanged();  // another row became current, or the current one changed

@@ -1,6 +1,10 @@
 #include "fielddef.h"
 
-#include <QStringList>
+#include "editmask.h"
+#include "formatovalor.h"
+
+#include <QDate>
+#include <QLocale>
 
 int FieldDef::widthInCharacters() const
 {
@@ -18,27 +22,31 @@ int FieldDef::widthInCharacters() const
 
 QString FieldDef::withMaskLiterals(const QString &stored) const
 {
-    const QStringList parts = editMask.split(QLatin1Char(';'));
-    if (kind != Kind::Text || parts.size() < 2 || parts[1] != QLatin1String("0"))
-        return stored;
-    const QString positions = QStringLiteral("LlAaCc09#");
-    const QString modifiers = QStringLiteral("!<>");
-    QString shown;
-    qsizetype next = 0;
-    const QString &mask = parts.first();
-    for (qsizetype i = 0; i < mask.size(); ++i) {
-        const QChar c = mask.at(i);
-        if (modifiers.contains(c))
-            continue;
-        if (c == QLatin1Char('\\') && i + 1 < mask.size()) {
-            shown += mask.at(++i);  // an escaped literal
-        } else if (positions.contains(c)) {
-            if (next >= stored.size())
-                return stored;
-            shown += stored.at(next++);
-        } else {
-            shown += c;
+    return kind == Kind::Text ? EditMask(editMask).withLiterals(stored) : stored;
+}
+
+QString FieldDef::text(const QVariant &value, const QString &format) const
+{
+    if (value.isNull())
+        return {};
+    switch (kind) {
+    case Kind::Money:
+        if (format.isEmpty()) {
+            QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+            brasil.setNumberOptions(QLocale::OmitGroupSeparator);
+            return brasil.toString(value.toDouble(), 'f', QLocale::FloatingPointShortest);
         }
+        return FormataValor(value.toDouble(), format);
+    case Kind::Date:
+        return value.toDate().toString(format.isEmpty() ? QStringLiteral("dd/MM/yyyy") : format);
+    case Kind::Blob:
+        return {};
+    default:
+        return value.toString();
     }
-    return next == stored.size() ? shown : stored;
+}
+
+QString FieldDef::shownText(const QVariant &value) const
+{
+    return withMaskLiterals(text(value, displayFormat));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 // A field of a dataset as the windows and reports show and edit it.
 struct FieldDef
@@ -25,4 +26,11 @@ struct FieldDef
     // value (";0"), they are put back ("11222333000181" -> "11.222.333/0001-81"). A text
     // that does not fill the mask exactly is shown as stored.
     QString withMaskLiterals(const QString &stored) const;
+
+    // A value of the field as text in a format (as displayFormat and editFormat say; the
+    // kind's usual form when empty); empty for null and for a blob.
+    QString text(const QVariant &value, const QString &format) const;
+    // How a value is shown everywhere but while it is being entered: the display format,
+    // and a text through its mask.
+    QString shownText(const QVariant &value) const;
 };

@@ -327,41 +327,43 @@ int RowStore::compare(RowVersion a, RowVersion b, int field) const
     return 0;
 }
 
+int RowStore::compare(const QVariant &x, const QVariant &y)
+{
+    const bool xNull = x.isNull();
+    const bool yNull = y.isNull();
+    if (xNull || yNull)
+        return xNull == yNull ? 0 : (xNull ? -1 : 1);
+    const int type = x.typeId();
+    if (type == y.typeId()) {
+        switch (type) {
+        case QMetaType::QString:
+            return QString::compare(*static_cast<const QString *>(x.constData()),
+                                    *static_cast<const QString *>(y.constData()));
+        case QMetaType::Double:
+            return order(*static_cast<const double *>(x.constData()), *static_cast<const double *>(y.constData()));
+        case QMetaType::QByteArray:
+            return x.toByteArray().compare(y.toByteArray());
+        default:
+            break;
+        }
+    }
+    // A moment against a date (a date field holds the day of a moment): by the day.
+    const auto dayOf = [](const QVariant &v) {
+        return v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+    };
+    const bool xDay = type == QMetaType::QDate || type == QMetaType::QDateTime;
+    const bool yDay = y.typeId() == QMetaType::QDate || y.typeId() == QMetaType::QDateTime;
+    if (xDay && yDay)
+        return order(dayOf(x).toJulianDay(), dayOf(y).toJulianDay());
+    if (x.canConvert<double>() && y.canConvert<double>() && type != QMetaType::QString
+        && y.typeId() != QMetaType::QString)
+        return order(x.toDouble(), y.toDouble());
+    return QString::compare(x.toString(), y.toString());
+}
+
 int RowStore::compare(RowVersion version, int field, const QVariant &value) const
 {
-    const std::optional<quint64> x = raw(version, field);
-    const bool valueNull = value.isNull();
-    if (!x || valueNull)
-        return (!x) == valueNull ? 0 : (x ? 1 : -1);
-    switch (m_kinds[field]) {
-    case FieldDef::Kind::Text:
-        return m_arena->texts.view(quint32(*x)).compare(value.toString());
-    case FieldDef::Kind::Money: {
-        bool ok = false;
-        const double number = value.toDouble(&ok);
-        if (ok && value.typeId() != QMetaType::QString)
-            return order(std::bit_cast<double>(*x), number);
-        break;
-    }
-    case FieldDef::Kind::Date:
-        if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime) {
-            const QDate date = value.typeId() == QMetaType::QDate ? value.toDate()
-                                                                  : value.toDateTime().date();
-            return order(qint64(qint32(quint32(*x))), date.toJulianDay());
-        }
-        break;
-    case FieldDef::Kind::Integer: {
-        bool ok = false;
-        const qlonglong number = value.toLongLong(&ok);
-        if (ok && value.typeId() != QMetaType::QString)
-            return order(qint64(*x), qint64(number));
-        break;
-    }
-    case FieldDef::Kind::Blob:
-        return m_arena->blobs[*x].compare(value.toByteArray());
-    }
-    // A value of another kind (a text searched in a date column): compared as texts.
-    return QString::compare(this->value(version, field).toString(), value.toString());
+    return compare(this->value(version, field), value);
 }
 
 bool RowStore::equals(RowVersion version, const QVariantList &values) const

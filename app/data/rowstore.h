@@ -86,6 +86,10 @@ public:
     // Nulls first; texts by their code units, case counting; other kinds by value.
     int compare(RowVersion a, RowVersion b, int field) const;
     int compare(RowVersion version, int field, const QVariant &value) const;
+    // The same order for values outside the store (an entry's, a value searched for): two
+    // values of different kinds by number where both are numbers, by day where both are
+    // dates, else as texts.
+    static int compare(const QVariant &x, const QVariant &y);
 
     // For sorting the rows given by a field: a number per row, in their order, that orders
     // them as compare() does. Empty for a blob field.

@@ -2,6 +2,7 @@
 
 #include "dataset.h"
 #include "dataseterror.h"
+#include "editmask.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,18 +14,6 @@
 #include <QStyle>
 #include <QTableView>
 #include <algorithm>
-
-namespace {
-
-// The characters of an edit mask that stand for what is typed.
-const QString maskCodes = QStringLiteral("!><LlAaCc09#");
-
-QString maskPart(const QString &editMask)
-{
-    return editMask.section(QLatin1Char(';'), 0, 0);
-}
-
-} // namespace
 
 FieldBinder::FieldBinder(Dataset *dataset, QObject *parent)
     : QObject(parent), m_dataset(dataset)
@@ -47,11 +36,18 @@ FieldBinder::~FieldBinder()
 
 QString FieldBinder::inputMask(const QString &editMask)
 {
-    const QStringList parts = editMask.split(QLatin1Char(';'));
+    const EditMask parsed(editMask);
     QString mask;
-    for (const QChar c : parts.first()) {
+    for (const EditMask::Item &item : parsed.items()) {
+        const QChar c = item.character;
+        if (item.role == EditMask::Role::Literal) {
+            // Escaped where Qt would read it as a code.
+            if (QStringLiteral("AaNnXx90Dd#HhBb><![]{}\\").contains(c))
+                mask += QLatin1Char('\\');
+            mask += c;
+            continue;
+        }
         switch (c.unicode()) {
-        case '!': break;
         case '9': mask += QLatin1Char('0'); break;
         case '0': mask += QLatin1Char('9'); break;
         case 'L': mask += QLatin1Char('A'); break;
@@ -62,31 +58,12 @@ QString FieldBinder::inputMask(const QString &editMask)
         case 'c': mask += QLatin1Char('x'); break;
         case '#': mask += QLatin1Char('#'); break;
         case '>': case '<': mask += c; break;
-        default:
-            // A literal: escaped where Qt would read it as a code.
-            if (QStringLiteral("AaNnXx90Dd#HhBb><![]{}\\").contains(c))
-                mask += QLatin1Char('\\');
-            mask += c;
+        default: break;  // "!": Qt's mask has no such modifier
         }
     }
-    if (parts.size() > 2 && !parts[2].isEmpty())
-        mask += QLatin1Char(';') + parts[2].left(1);
+    if (!parsed.blank().isNull())
+        mask += QLatin1Char(';') + parsed.blank();
     return mask;
-}
-
-QString FieldBinder::withoutLiterals(const QString &text, const QString &editMask)
-{
-    QString literals;
-    for (const QChar c : maskPart(editMask)) {
-        if (!maskCodes.contains(c))
-            literals += c;
-    }
-    QString result;
-    for (const QChar c : text) {
-        if (!literals.contains(c))
-            result += c;
-    }
-    return result.trimmed();
 }
 
 void FieldBinder::add(QWidget *widget, const QString &field, const QString &checked,
@@ -255,9 +232,8 @@ void FieldBinder::write(QWidget *widget, const QString &text)
     if (!binding || !m_dataset->isActive())
         return;
     const FieldDef &def = m_dataset->field(binding->field);
-    const QString value = def.editMask.section(QLatin1Char(';'), 1, 1) == QLatin1String("0")
-        ? withoutLiterals(text, def.editMask)
-        : text;
+    const EditMask mask(def.editMask);
+    const QString value = mask.storesLiterals() ? text : mask.withoutLiterals(text);
     m_typing = widget;
     try {
         if (m_dataset->state() == Dataset::State::Browse)

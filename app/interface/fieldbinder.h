@@ -52,9 +52,6 @@ public:
     // Qt's input mask for an edit mask such as "!99.999.999/9999-99;0;_" ("9" an optional
     // digit, "0" a required one, "!" dropped; the last part is the blank character).
     static QString inputMask(const QString &editMask);
-    // The text without the mask's literal characters, as a field whose mask says ";0"
-    // stores it ("12.345.678/0001-90" -> "12345678000190").
-    static QString withoutLiterals(const QString &text, const QString &editMask);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -15,6 +15,7 @@ public:
         NotDatabase,  // the file is not a database at all
         Conflict,     // another transaction's lock held the row (update conflict, deadlock)
         Duplicate,    // a primary or unique key would hold a value twice
+        Untranslatable,  // a text holds a character the database's character set lacks
         Unreachable,  // no server at that host and port, or no such host
         Refused,      // the server refused the user name or the password
         NoDatabase,   // the database named could not be opened or created

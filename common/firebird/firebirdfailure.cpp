@@ -35,6 +35,7 @@ const Kind kinds[] = {
     {Cause::NotDatabase, {isc_bad_db_format}},
     {Cause::Conflict, {isc_update_conflict, isc_deadlock, isc_lock_conflict}},
     {Cause::Duplicate, {isc_unique_key_violation, isc_no_dup}},
+    {Cause::Untranslatable, {isc_transliteration_failed}},
 };
 
 // Qt's driver gives the SQLCODE of a failure and its text, not the engine's codes.
@@ -47,6 +48,8 @@ Cause sqlCause(int sqlCode, const QString &text)
         return Cause::Conflict;
     if (sqlCode == -803)
         return Cause::Duplicate;
+    if (says("Cannot transliterate character"))
+        return Cause::Untranslatable;
     // The connection in use broke, or the server shut it down (stopping, or at an
     // administrator's request): either way it must be opened anew.
     if (says("Error reading data from the connection") || says("Error writing data to the connection")
@@ -113,6 +116,8 @@ FirebirdError::Cause FirebirdFailure::cause(const QSqlError &error)
 
 QString FirebirdFailure::describe(FirebirdError::Cause cause, const QString &engineText)
 {
+    if (cause == Cause::Untranslatable)
+        return QStringLiteral("O texto contém um caractere que o banco de dados não aceita.\n") + engineText;
     if (cause != Cause::Lost)
         return engineText;
     return ComDetalhe(QStringLiteral("A conexão com o servidor foi perdida: o servidor parou ou a rede "

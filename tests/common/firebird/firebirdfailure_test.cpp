@@ -80,3 +80,14 @@ TEST(FirebirdFailure, OtherRefusalsAreNoConflictNorDuplicate)
     FirebirdTransaction t(db);
     EXPECT_EQ(clientCause(t, QStringLiteral("INSERT INTO CLIENTES (CODIGO) VALUES (NULL)")), Cause::Other);
 }
+
+TEST(FirebirdFailure, ACharacterTheDatabaseCannotHoldIsToldThroughEitherDoor)
+{
+    TestDatabase database;
+    QSqlDatabase db = database.open();
+    ASSERT_TRUE(QSqlQuery(db).exec(insertClient));
+    const QVariantList polish{QStringLiteral("Łódź")};
+    EXPECT_EQ(qtCause(db, updateClient, polish), Cause::Untranslatable);
+    FirebirdTransaction t(db);
+    EXPECT_EQ(clientCause(t, updateClient, polish), Cause::Untranslatable);
+}
