@@ -116,6 +116,15 @@ ChangeLog::Statement ChangeLog::statement(int row, const RowStore &store, const 
     return result;
 }
 
+QString ChangeLog::rereadStatement(const Target &target)
+{
+    QStringList terms;
+    for (int f : target.keyFields)
+        terms.append(target.columns[f] + QStringLiteral(" = ?"));
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+        .arg(target.columns.join(QStringLiteral(", ")), target.table, terms.join(QStringLiteral(" AND ")));
+}
+
 void ChangeLog::run(QSqlQuery &query, const Statement &statement)
 {
     for (int i = 0; i < statement.values.size(); ++i)

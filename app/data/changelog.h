@@ -80,6 +80,9 @@ public:
     template<typename Taken, typename Placed>
     void cancel(RowStore &store, Taken taken, Placed placed);
 
+    // The statement that reads a row of the target again, its key bound in order.
+    static QString rereadStatement(const Target &target);
+
     Snapshot snapshot(int row, const RowStore &store) const;
     void restore(const Snapshot &snapshot, RowStore &store);
 

@@ -2,44 +2,20 @@
 
 #include "connectionrecovery.h"
 #include "dataseterror.h"
-#include "firebirdcursor.h"
-#include "firebirderror.h"
-#include "firebirdfailure.h"
 #include "formatovalor.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QSqlError>
-#include <QSqlField>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 bool sameValue(const QVariant &x, const QVariant &y)
 {
     return RowStore::compare(x, y) == 0;
-}
-
-FieldDef::Kind kindOf(QMetaType type)
-{
-    switch (type.id()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return FieldDef::Kind::Money;
-    case QMetaType::QDate:
-    case QMetaType::QDateTime:
-        return FieldDef::Kind::Date;
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::LongLong:
-        return FieldDef::Kind::Integer;
-    case QMetaType::QByteArray:
-        return FieldDef::Kind::Blob;
-    default:
-        return FieldDef::Kind::Text;
-    }
 }
 
 } // namespace
@@ -146,141 +122,45 @@ void Dataset::failed(const DatasetError &error) const
         ConnectionRecovery::lost(m_connectionName);
 }
 
-QString Dataset::selectText() const
+TableStore::Source Dataset::source() const
 {
-    if (!m_sql.isEmpty() || m_table.isEmpty())
-        return m_sql;
-    QStringList columns;
-    for (int f = 0; f < m_storedCount; ++f)
-        columns.append(m_fields[f].def.name);
-    // No ORDER BY: the orders are built in memory on the typed values, which costs less
-    // than the database's sort of whole rows.
-    return QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), m_table);
+    TableStore::Source source;
+    source.table = m_table;
+    source.sql = m_sql;
+    source.parameters = m_parameters;
+    if (!m_fieldsFromResult) {
+        for (int f = 0; f < m_storedCount; ++f)
+            source.fields.append(m_fields[f].def);
+    }
+    source.progress = m_readProgress;
+    return source;
 }
 
 void Dataset::readRows()
 {
     try {
-        QSqlDatabase db = database();
-        if (m_sql.isEmpty() && !m_table.isEmpty() && db.driverName() == QLatin1String("QIBASE"))
-            readTable(db);
-        else
-            readQuery(db);
+        m_data->read(database(), source());
     } catch (const DatasetError &error) {
         failed(error);
         throw;
     }
-    rows().shrink();
-    changes().reset(size_t(rows().rowCount()));
-    m_data->loaded();
+    takeResultFields();
 }
 
-void Dataset::emptyStore()
+void Dataset::takeResultFields()
 {
-    std::vector<FieldDef::Kind> kinds;
-    for (int f = 0; f < m_storedCount; ++f)
-        kinds.push_back(m_fields[f].def.kind);
-    m_data->clear();
-    rows().setKinds(kinds);
-}
-
-void Dataset::rowRead(int count)
-{
-    if (m_readProgress && count % 1000 == 0)
-        m_readProgress(count);
-}
-
-void Dataset::readTable(const QSqlDatabase &db)
-{
-    try {
-        // The statement names the stored fields, in their order.
-        FirebirdCursor cursor(db, selectText());
-        emptyStore();
-        // Values of the field's own kind are stored as the client hands them out; any other
-        // is converted as a QVariant, as a query's would be.
-        using Type = FirebirdCursor::Type;
-        std::vector<Type> direct(size_t(m_storedCount), Type::Other);
-        for (int f = 0; f < m_storedCount; ++f) {
-            const Type type = cursor.type(f);
-            const FieldDef::Kind kind = m_fields[f].def.kind;
-            if ((kind == FieldDef::Kind::Text && type == Type::Text)
-                || (kind == FieldDef::Kind::Money && type == Type::Number)
-                || (kind == FieldDef::Kind::Date && type == Type::Date)
-                || (kind == FieldDef::Kind::Integer && type == Type::Integer))
-                direct[size_t(f)] = type;
-        }
-        RowStore::Writer writer(rows());
-        while (cursor.next()) {
-            for (int f = 0; f < m_storedCount; ++f) {
-                if (cursor.isNull(f))
-                    continue;
-                switch (direct[size_t(f)]) {
-                case Type::Text:
-                    writer.text(f, cursor.text(f));
-                    break;
-                case Type::Number:
-                    writer.number(f, cursor.number(f));
-                    break;
-                case Type::Date:
-                    writer.julianDay(f, cursor.julianDay(f));
-                    break;
-                case Type::Integer:
-                    writer.integer(f, cursor.integer(f));
-                    break;
-                default:
-                    writer.value(f, cursor.value(f));
-                    break;
-                }
-            }
-            rowRead(rows().appendRow(writer.finish()) + 1);
-        }
-    } catch (const FirebirdError &error) {
-        throw databaseError(error);
-    }
-}
-
-void Dataset::readQuery(const QSqlDatabase &db)
-{
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(selectText()))
-        throw databaseError(query.lastError());
-    for (auto it = m_parameters.cbegin(); it != m_parameters.cend(); ++it)
-        query.bindValue(QLatin1Char(':') + it.key(), it.value());
-    if (!query.exec())
-        throw databaseError(query.lastError());
-
-    const QSqlRecord result = query.record();
-    if (m_fieldsFromResult) {
-        // The result's columns become the stored fields, before any calculated ones.
-        std::vector<Field> added(m_fields.begin() + m_storedCount, m_fields.end());
-        m_fields.clear();
-        for (int c = 0; c < result.count(); ++c) {
-            FieldDef def;
-            def.name = result.fieldName(c);
-            def.kind = kindOf(result.field(c).metaType());
-            def.size = def.kind == FieldDef::Kind::Text ? int(result.field(c).length()) : 0;
-            m_fields.push_back({def, {}, -1, nullptr, {}, {}});
-        }
-        m_storedCount = int(m_fields.size());
-        m_fields.insert(m_fields.end(), added.begin(), added.end());
-        m_fieldIndex.clear();
-        for (int f = 0; f < int(m_fields.size()); ++f)
-            m_fieldIndex.insert(m_fields[f].def.name, f);
-    }
-    emptyStore();
-
-    std::vector<int> columnOf(m_storedCount);
-    for (int f = 0; f < m_storedCount; ++f)
-        columnOf[f] = result.indexOf(m_fields[f].def.name);
-    const auto valueOf = [&](int f) { return columnOf[size_t(f)] >= 0 ? query.value(columnOf[size_t(f)]) : QVariant(); };
-
-    while (query.next()) {
-        // Straight from the query into the store, no list between.
-        rowRead(rows().appendRow(rows().write(valueOf)) + 1);
-    }
-    if (query.lastError().isValid())
-        throw databaseError(query.lastError());
+    if (!m_fieldsFromResult)
+        return;
+    // The result's columns become the stored fields, before any calculated ones.
+    std::vector<Field> added(m_fields.begin() + m_storedCount, m_fields.end());
+    m_fields.clear();
+    for (const FieldDef &def : m_data->fields())
+        m_fields.push_back({def, {}, -1, nullptr, {}, {}});
+    m_storedCount = int(m_fields.size());
+    m_fields.insert(m_fields.end(), added.begin(), added.end());
+    m_fieldIndex.clear();
+    for (int f = 0; f < int(m_fields.size()); ++f)
+        m_fieldIndex.insert(m_fields[f].def.name, f);
 }
 
 void Dataset::clearView()
@@ -296,12 +176,8 @@ void Dataset::clearView()
 void Dataset::resolveOrders()
 {
     // Another view over the rows has them ordered already: its orders are taken as they are.
-    const std::vector<Dataset *> &views = m_data->views();
-    const auto ordered = std::find_if(views.begin(), views.end(), [this](const Dataset *view) {
-        return view != this && view->isActive();
-    });
-    if (ordered != views.end()) {
-        m_orders->adopt(*(*ordered)->m_orders);
+    if (const RowOrders *built = m_data->builtOrders(this)) {
+        m_orders->adopt(*built);
         activateOrder();
         return;
     }
@@ -335,7 +211,7 @@ void Dataset::load()
         rebuildView();
     } catch (...) {
         clearView();
-        if (m_data->views().empty())
+        if (!m_data->hasViews())
             m_data->clear();
         m_state = State::Inactive;
         throw;
@@ -406,37 +282,12 @@ void Dataset::refresh()
     try {
         // A server that does not answer leaves the rows as they are.
         ConnectionRecovery::answering(m_connectionName);
+        // The rows are read once for every view over them; each keeps its rows by key.
+        m_data->reread(database(), source());
     } catch (const DatasetError &error) {
         failed(error);
         throw;
     }
-
-    // The rows are read once for every view over them; each keeps its rows by key. The views
-    // leave the store meanwhile and join it again as each is ordered anew.
-    const std::vector<Dataset *> views = m_data->views();
-    std::vector<Place> places;
-    for (Dataset *view : views) {
-        places.push_back(view->place());
-        view->beginResetModel();
-        view->m_orders->reset({});
-        view->m_view.clear();
-        m_data->detach(view);
-    }
-    try {
-        readRows();
-    } catch (...) {
-        // Closed, as a failed opening leaves a dataset.
-        for (Dataset *view : views) {
-            view->clearView();
-            view->m_state = State::Inactive;
-            view->endResetModel();
-            emit view->stateChanged(State::Inactive);
-            emit view->currentChanged();
-        }
-        throw;
-    }
-    for (size_t v = 0; v < views.size(); ++v)
-        views[v]->settle(places[v]);
 }
 
 QVariantList Dataset::keyOf(int row) const
@@ -459,8 +310,28 @@ Dataset::Place Dataset::place() const
     return place;
 }
 
-void Dataset::settle(const Place &place)
+void Dataset::rowsRereading()
 {
+    m_rereadPlace = place();
+    beginResetModel();
+    m_orders->reset({});
+    m_view.clear();
+}
+
+void Dataset::rereadFailed()
+{
+    // Closed, as a failed opening leaves a dataset.
+    clearView();
+    m_state = State::Inactive;
+    endResetModel();
+    emit stateChanged(State::Inactive);
+    emit currentChanged();
+}
+
+void Dataset::rowsReread()
+{
+    const Place place = std::exchange(m_rereadPlace, {});
+    takeResultFields();
     resolveOrders();
     rebuildView();
     // The current row is found again by its key (its place where the table has none).
@@ -482,7 +353,6 @@ void Dataset::settle(const Place &place)
             emit stateChanged(m_state);
         }
     }
-    m_data->attach(this);
     endResetModel();
     emit currentChanged();
 }
@@ -679,16 +549,15 @@ void Dataset::rowTaken(int row)
     m_bof = m_eof = m_view.empty();
 }
 
-Dataset::Move Dataset::rowChanging(int row, RowVersion next)
+void Dataset::rowChanging(int row, RowVersion next)
 {
-    Move move;
-    move.position = viewPosition(row);
-    move.orders = m_orders->takeOutWhereMoved(row, next);
-    return move;
+    m_moving.position = viewPosition(row);
+    m_moving.orders = m_orders->takeOutWhereMoved(row, next);
 }
 
-void Dataset::rowChanged(int row, const Move &move)
+void Dataset::rowChanged(int row)
 {
+    const Move move = std::exchange(m_moving, {});
     m_orders->putBack(row, move.orders);
     const bool kept = keeps(currentFilter(), row);
     if (move.position >= 0 && kept && !m_orders->isActiveAmong(move.orders)) {
@@ -896,7 +765,7 @@ Record Dataset::currentRecord() const
 {
     if (m_state == State::Edit || m_state == State::Insert)
         return Record(*this, m_buffer);
-    return Record(*this, m_current >= 0 ? rows().version(m_view[m_current]) : RowVersion::None);
+    return Record(*this, rows(), m_current >= 0 ? rows().version(m_view[m_current]) : RowVersion::None);
 }
 
 QVariant Dataset::calculatedValue(int field, const Record &record) const
@@ -1299,33 +1168,8 @@ void Dataset::rereadCurrent()
 
 std::optional<QVariantList> Dataset::readStored(int row) const
 {
-    const RowVersion held = rows().version(row);
-    QStringList columns;
-    for (int f = 0; f < m_storedCount; ++f)
-        columns.append(m_fields[f].def.name);
-    QStringList terms;
-    for (int f : std::as_const(m_keyFields))
-        terms.append(m_fields[f].def.name + QStringLiteral(" = ?"));
     try {
-        QSqlQuery query(database());
-        query.setForwardOnly(true);
-        if (!query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                               .arg(columns.join(QStringLiteral(", ")), m_table,
-                                    terms.join(QStringLiteral(" AND ")))))
-            throw databaseError(query.lastError());
-        for (int k = 0; k < m_keyFields.size(); ++k)
-            query.bindValue(k, rows().value(held, m_keyFields[k]));
-        if (!query.exec())
-            throw databaseError(query.lastError());
-        if (!query.next()) {
-            if (query.lastError().isValid())
-                throw databaseError(query.lastError());
-            return std::nullopt;
-        }
-        QVariantList values(m_storedCount);
-        for (int f = 0; f < m_storedCount; ++f)
-            values[f] = query.value(f);
-        return values;
+        return m_data->readRow(database(), target(), row);
     } catch (const DatasetError &error) {
         failed(error);
         throw;
@@ -1350,10 +1194,7 @@ void Dataset::replaceStored(int row, const QVariantList &values)
 void Dataset::dropRow(int row)
 {
     cancel();
-    if (changes().isLive(row))
-        m_data->take(row);
-    changes().drop(row);
-    rows().setVersion(row, RowVersion::None);
+    m_data->drop(row);
     if (m_current < 0 && !m_view.empty())
         m_current = 0;
     m_bof = m_eof = m_view.empty();

@@ -7,6 +7,7 @@
 #include "rowindex.h"
 #include "roworders.h"
 #include "rowstore.h"
+#include "storeobserver.h"
 #include "tablestore.h"
 
 #include <QAbstractTableModel>
@@ -26,16 +27,16 @@
 // grids, a current row for forms, an order by named columns, a row filter, calculated and
 // lookup fields, and held changes written to the database on request.
 //
-// Rows are read with one forward-only statement (a table's through the client's own cursor,
-// a query's through Qt's driver) into a TableStore of typed values, which other
-// datasets over the same table may share as views (setSource); every order (RowOrders) and
+// The rows are held by a TableStore of typed values, which reads them (a table's through the
+// client's own cursor, a query's through Qt's driver) and which other datasets over the same
+// table may show too, each a view over it (setSource); every order (RowOrders) and
 // the filtered view are vectors of row numbers, kept up to date in place by each post, as are
 // the store's indexes of keys and lookups (RowIndex), so a write never re-reads the table nor
 // reads all its rows. Changes made through post and remove are held in a ChangeLog
 // until applyUpdates() writes them in one transaction with bound parameters; when the
 // database refuses one, nothing is written, the rows and the log stay as they were and
 // the database's message is thrown as a DatasetError.
-class Dataset : public QAbstractTableModel
+class Dataset : public QAbstractTableModel, private StoreObserver
 {
     Q_OBJECT
 
@@ -206,6 +207,9 @@ public:
     // A value converted to a field kind; an empty text of an amount, a date or a number is
     // null. Throws DatasetError for a text that is not of the kind.
     static QVariant toFieldValue(FieldDef::Kind kind, const QVariant &value);
+    // The value of a calculated or lookup field (index from storedFieldCount() on) in a
+    // record of this dataset.
+    QVariant calculatedValue(int field, const Record &record) const;
 
 signals:
     void currentChanged();  // another row became current, or the current one changed
@@ -214,9 +218,6 @@ signals:
     void formatChanged();          // a display or edit format changed
 
 private:
-    friend class Record;
-    friend class TableStore;
-
     using Status = ChangeLog::Status;
 
     struct Field {
@@ -237,7 +238,7 @@ private:
         int currentRow = -1;  // the row itself, not its place in the view
     };
 
-    // Where a row stood in this view before its values change (see TableStore::replace).
+    // Where a row stood in this view before its values change (see rowChanging).
     struct Move {
         int position = -1;
         std::vector<size_t> orders;  // the orders it was taken out of
@@ -252,38 +253,35 @@ private:
     RowStore &rows() const { return m_data->rows(); }
     ChangeLog &changes() const { return m_data->changes(); }
     QSqlDatabase database() const;
-    QString selectText() const;
+    TableStore::Source source() const;
     void load();  // reads the rows unless a view did, builds order and view; closed when it fails
     void opened();  // first row current, browsing, and the signals
     bool sameStoredFields(const Dataset &other) const;
     void useStore(std::shared_ptr<TableStore> store);
     void readRows();
-    // A table's rows through the client's own cursor; a query's (its text, its parameters,
-    // its columns) through Qt's driver.
-    void readTable(const QSqlDatabase &db);
-    void readQuery(const QSqlDatabase &db);
-    void emptyStore();
-    void rowRead(int count);  // tells the reading's progress
+    void takeResultFields();  // a query's stored fields, where they are the result's columns
     void clearView();
     void resolveOrders();
     void activateOrder();  // the order of m_indexNames
     QVariantList keyOf(int row) const;
     Place place() const;
-    void settle(const Place &place);  // after the rows were read again
     void rebuildView();
     RowFilter currentFilter() const { return m_filterFactory ? m_filterFactory() : RowFilter(); }
     bool keeps(const RowFilter &filter, int row) const;
-    // Told by the store, for every view over it.
-    void rowAdded(int row);
-    void rowTaken(int row);
-    Move rowChanging(int row, RowVersion next);
-    void rowChanged(int row, const Move &move);
+    // Told by the store (StoreObserver).
+    void rowAdded(int row) override;
+    void rowTaken(int row) override;
+    void rowChanging(int row, RowVersion next) override;
+    void rowChanged(int row) override;
+    void rowsRereading() override;
+    void rowsReread() override;
+    void rereadFailed() override;
+    const RowOrders &orders() const override { return *m_orders; }
     void removeFromView(int position);
     void insertIntoView(int row);
     int viewPosition(int row) const;  // -1 when not in the view
     Record currentRecord() const;
-    Record storedRecord(int row) const { return Record(*this, rows().version(row)); }
-    QVariant calculatedValue(int field, const Record &record) const;
+    Record storedRecord(int row) const { return Record(*this, rows(), rows().version(row)); }
     RowIndex &rowIndex(const QList<int> &fields) const { return m_data->index(fields); }
     int rowWithValues(const QList<int> &fields, const QVariantList &values) const;
     void setCurrent(int row, bool bof = false, bool eof = false);
@@ -322,6 +320,8 @@ private:
     QStringList m_indexNames;  // the order in force
     FilterFactory m_filterFactory;
     RowSequence m_view;  // the rows of the active order the filter keeps
+    Move m_moving;       // of the row the store is changing
+    Place m_rereadPlace; // kept while the store reads the rows again
 
     int m_current = -1;
     bool m_bof = true;

@@ -6,7 +6,7 @@ QVariant Record::stored(int field) const
 {
     if (m_values)
         return m_values->value(field);
-    return m_dataset->rows().value(m_version, field);
+    return m_rows->value(m_version, field);
 }
 
 QVariant Record::value(int field) const
@@ -24,7 +24,7 @@ QVariant Record::value(const QString &name) const
 QStringView Record::text(int field) const
 {
     if (!m_values)
-        return m_dataset->rows().text(m_version, field);
+        return m_rows->text(m_version, field);
     const QVariant &v = m_values->at(field);
     return v.typeId() == QMetaType::QString ? QStringView(*static_cast<const QString *>(v.constData()))
                                             : QStringView();
@@ -33,7 +33,7 @@ QStringView Record::text(int field) const
 double Record::number(int field) const
 {
     if (!m_values)
-        return m_dataset->rows().number(m_version, field);
+        return m_rows->number(m_version, field);
     const QVariant &v = m_values->at(field);
     if (v.isNull())
         return 0.0;

@@ -18,7 +18,8 @@ class Record
 public:
     Record(const Dataset &dataset, const QVariantList &values)
         : m_dataset(&dataset), m_values(&values) {}
-    Record(const Dataset &dataset, RowVersion version) : m_dataset(&dataset), m_version(version) {}
+    Record(const Dataset &dataset, const RowStore &rows, RowVersion version)
+        : m_dataset(&dataset), m_rows(&rows), m_version(version) {}
 
     const Dataset &dataset() const { return *m_dataset; }
 
@@ -37,5 +38,6 @@ public:
 private:
     const Dataset *m_dataset;
     const QVariantList *m_values = nullptr;  // the entry's, else the stored version's
+    const RowStore *m_rows = nullptr;
     RowVersion m_version = RowVersion::None;
 };

@@ -167,3 +167,44 @@ TEST_F(TableStoreTest, ANewBillFromAnyViewTakesTheNextReceiptNumberAtItsWrite)
     EXPECT_EQ(column(search, QStringLiteral("COD_CLI")), (QStringList{"BBB", "AAA", "CCC", "EEE"}));
     EXPECT_EQ(db.freshRows(QStringLiteral("SELECT COUNT(*) FROM COBRANCA")), QList<QVariantList>{{5}});
 }
+
+// The store reads its table by itself, and a row of it again as another user left it: no
+// view is needed for either.
+TEST_F(TableStoreTest, TheStoreReadsItsTableAndARowAgainByItself)
+{
+    TableStore::Source source;
+    source.table = QStringLiteral("COBRANCA");
+    source.fields = Schema::plain(Schema::fields(QStringLiteral("COBRANCA")));
+    ChangeLog::Target target;
+    target.table = source.table;
+    for (int f = 0; f < source.fields.size(); ++f) {
+        target.columns.append(source.fields[f].name);
+        if (source.fields[f].key)
+            target.keyFields.append(f);
+    }
+    const int client = int(target.columns.indexOf(QStringLiteral("COD_CLI")));
+    const int remark = int(target.columns.indexOf(QStringLiteral("OBS1")));
+
+    const QSqlDatabase connection = QSqlDatabase::database(billing->connectionName());
+    TableStore store;
+    store.read(connection, source);
+    ASSERT_TRUE(store.isLoaded());
+    int row = -1;
+    QStringList clients;
+    for (int r = 0; r < store.rows().rowCount(); ++r) {
+        clients.append(store.rows().value(store.rows().version(r), client).toString());
+        if (clients.last() == QLatin1String("BBB"))
+            row = r;
+    }
+    clients.sort();
+    EXPECT_EQ(clients, (QStringList{"AAA", "BBB", "CCC"}));
+    ASSERT_GE(row, 0);
+
+    db.execute(QStringLiteral("UPDATE COBRANCA SET OBS1 = 'mudou' WHERE COD_CLI = 'BBB'"));
+    const std::optional<QVariantList> again = store.readRow(connection, target, row);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->at(client).toString(), QStringLiteral("BBB"));
+    EXPECT_EQ(again->at(remark).toString(), QStringLiteral("mudou"));
+    db.execute(QStringLiteral("DELETE FROM COBRANCA WHERE COD_CLI = 'BBB'"));
+    EXPECT_FALSE(store.readRow(connection, target, row).has_value());
+}
