@@ -19,7 +19,6 @@ public:
 
     explicit EditMask(const QString &notation);
 
-    bool isEmpty() const { return m_items.isEmpty(); }
     const QList<Item> &items() const { return m_items; }
     bool storesLiterals() const { return m_storesLiterals; }
     QChar blank() const { return m_blank; }  // null when the notation names none
