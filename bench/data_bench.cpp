@@ -5,7 +5,9 @@
 #include "ambientefirebird.h"
 #include "benchbills.h"
 #include "fFunc.h"
+#include "filtrodecobrancas.h"
 #include "formatovalor.h"
+#include "schema.h"
 
 #include <QGuiApplication>
 #include <QDate>
@@ -327,16 +329,25 @@ void BM_Order_SwitchBack(benchmark::State &state)
 
 // ---- filter ----
 
-// The 100,000 re-filtered under "F_ImprimirRECIBO_NAOPAGO" (Março 2024, not fully paid),
-// in turns with the same test in a plain loop over the same values held as QVariant rows
-// in the same order: month and year first, the eight items added and compared to the cent
-// with the amount paid only for the rows that pass them.
+// The 100,000 re-filtered by the unpaid filter of a month (Março 2024, not fully paid), in
+// a view of its own over the bills' rows as a window keeps one, in turns with the same test
+// in a plain loop over the same values held as QVariant rows in the same order: month and
+// year first, the eight items added and compared to the cent with the amount paid only for
+// the rows that pass them.
 void BM_Refilter_NaoPagoVsPlainLoop(benchmark::State &state)
 {
     TF_Tabelas &t = bills().opened();
-    Dataset *d = t.TbCobranca;
-    ModoFiltro.clear();
-    d->refilter();
+    Dataset view(QStringLiteral("QrCobranca"));
+    view.setConnectionName(t.nomeDaConexao());
+    view.setTable(QStringLiteral("COBRANCA"), Schema::fields(QStringLiteral("COBRANCA")));
+    view.setSource(t.TbCobranca);
+    view.setIndexFieldNames(keyOrder);
+    view.open();
+    Dataset *d = &view;
+    const QString month = QStringLiteral("Março");
+    const QString year = QStringLiteral("2024");
+    FiltroDeCobrancas filter([month] { return month; }, [year] { return year; });
+    filter.aplicaEm(view);
     std::vector<QVariantList> rows;
     rows.reserve(d->rowCount());
     for (int row = 0; row < d->rowCount(); ++row) {
@@ -353,9 +364,6 @@ void BM_Refilter_NaoPagoVsPlainLoop(benchmark::State &state)
                                "VR_HISTO1", "VR_HISTO2", "VR_HISTO3", "VR_HISTO4"};
     for (int i = 0; i < 8; ++i)
         items[i] = d->fieldIndex(QLatin1String(itemNames[i]));
-    const QString month = QStringLiteral("Março");
-    const QString year = QStringLiteral("2024");
-    t.RegistraCamposImprimir([month] { return month; }, [year] { return year; });
 
     const int turns = 40;
     for (auto _ : state) {
@@ -379,11 +387,11 @@ void BM_Refilter_NaoPagoVsPlainLoop(benchmark::State &state)
                 });
             };
             const auto datasetSide = [&] {
-                ModoFiltro = QStringLiteral("F_ImprimirRECIBO_NAOPAGO");
+                filter.defineModo(FiltroDeCobrancas::Modo::NaoPagasDoMes);
                 (turn == 0 ? datasetFirst : dataset).time([&] { d->refilter(); });
                 if (int(kept.size()) != d->rowCount() && !kept.empty())
                     state.SkipWithError("the plain loop and the dataset keep other rows");
-                ModoFiltro.clear();
+                filter.defineModo(FiltroDeCobrancas::Modo::Todas);
                 d->refilter();
             };
             inTurns(turn, plainSide, datasetSide);

@@ -67,9 +67,10 @@ struct Base
         tabelas.setParametros(database.settings());
         tabelas.Conecta();
         tabelas.AbreTabelas();
-        tabelas.QrCobranca->setSql(QStringLiteral("SELECT * FROM COBRANCA ORDER BY PAGINA"));
-        tabelas.QrCobranca->open();
-        registros = ServicoDeRelatorios::linhas(*tabelas.QrCobranca);
+        Dataset *cobrancas = tabelas.ConsultaDeCobrancas(QStringLiteral("QrCobranca"), &tabelas);
+        cobrancas->setSql(QStringLiteral("SELECT * FROM COBRANCA ORDER BY PAGINA"));
+        cobrancas->open();
+        registros = ServicoDeRelatorios::linhas(*cobrancas);
     }
 
     TestDatabase database;

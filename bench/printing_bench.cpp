@@ -93,20 +93,22 @@ struct Base
         tabelas.setParametros(database.settings());
         tabelas.Conecta();
         tabelas.AbreTabelas();
-        tabelas.QrCobranca->setSql(joinText);
-        tabelas.QrCobranca->open();
+        cobrancas = tabelas.ConsultaDeCobrancas(QStringLiteral("QrCobranca"), &tabelas);
+        cobrancas->setSql(joinText);
+        cobrancas->open();
     }
 
     QList<Record> registros(int n) const
     {
         QList<Record> r;
         for (int i = 0; i < n; ++i)
-            r.append(tabelas.QrCobranca->record(i));
+            r.append(cobrancas->record(i));
         return r;
     }
 
     TestDatabase database;
     TF_Tabelas tabelas;
+    Dataset *cobrancas = nullptr;  // every bill of the join, as the print window lists them
 };
 
 Base &base()
@@ -265,14 +267,13 @@ void BM_OpenPrintWindow_ForwardJoinVsWindow(benchmark::State &state)
             plano += t.nsecsElapsed();
         };
         const auto window = [&] {
-            b.tabelas.QrCobranca->close();
             ::malloc_trim(0);
             const long antes = residentBytes();
             t.start();
             TF_Imprimir::Instancia()->PreparaAbertura();
             janela += t.nsecsElapsed();
             mb = double(residentBytes() - antes) / (1024 * 1024);
-            if (b.tabelas.QrCobranca->rowCount() != billCount)
+            if (F_Imprimir->QrCobranca()->rowCount() != billCount)
                 state.SkipWithError("bills missing");
             delete F_Imprimir;
         };

@@ -15,7 +15,6 @@ QString NivelAtual;
 QString SenhaDigitada;
 QString TextoMensagem;
 QString CodigoNovo;
-QString ModoFiltro;
 int TotalRegistros = 0;
 QString TituloSistema;
 QString NomeEmpresa;

@@ -12,7 +12,6 @@ extern QString NivelAtual;      // "Funcional" or "Gerencial"
 extern QString SenhaDigitada;   // typed password; also the answer buffer of the search prompts
 extern QString TextoMensagem;   // a message or prompt being composed
 extern QString CodigoNovo;      // the next code found by BuscaCodigo
-extern QString ModoFiltro;      // the bill filter in force
 extern int TotalRegistros;      // rows of the dataset just opened
 extern QString TituloSistema;   // the application title
 extern QString NomeEmpresa;     // the office's name

@@ -76,16 +76,12 @@ TF_Cobranca::TF_Cobranca(QWidget *parent) : RegisterForm(parent), ui(new Ui::F_C
     ligaEventos();
     CriaCopiarPix();
 
-    // The bill filter of the receipt reads this window's key fields.
-    F_Tabelas->RegistraCamposCobranca([this] { return ui->EditCOD_CLI->text(); },
-                                      [this] { return mesDigitado(); },
-                                      [this] { return ui->EditANO->text(); });
+    // The receipt's bill is read into a query of this window's own.
+    m_recibo = F_Tabelas->ConsultaDeCobrancas(QStringLiteral("QrRecibo"), this);
 }
 
 TF_Cobranca::~TF_Cobranca()
 {
-    if (F_Tabelas)
-        F_Tabelas->RegistraCamposCobranca({}, {}, {});
     if (F_Cobranca == this)
         F_Cobranca = nullptr;
     delete ui;
@@ -536,25 +532,18 @@ void TF_Cobranca::ButHistoricosClick()
 void TF_Cobranca::ButImprimirClick()
 {
     protege([this] {
-        // While the receipt is made, the bill filter keeps only this window's bill.
-        ModoFiltro = QStringLiteral("F_Cobranca");
-        try {
-            SelecionaReciboCobranca();
-            ImprimeReciboCobranca(Confirma(QStringLiteral("Deseja imprimir dois recibos por folha? "
-                                                          "Sim = 2 por folha, Não = 4 por folha."),
-                                           2));
-        } catch (...) {
-            ModoFiltro.clear();
-            throw;
-        }
-        ModoFiltro.clear();
+        // Only the bill of the key fields prints: the statement selects it by them.
+        SelecionaReciboCobranca();
+        ImprimeReciboCobranca(Confirma(QStringLiteral("Deseja imprimir dois recibos por folha? "
+                                                      "Sim = 2 por folha, Não = 4 por folha."),
+                                       2));
     });
 }
 
 void TF_Cobranca::SelecionaReciboCobranca()
 {
     CursorOcupado cursor;
-    Dataset *consulta = F_Tabelas->QrCobranca;
+    Dataset *consulta = m_recibo;
     try {
         consulta->close();
         consulta->setSql(QStringLiteral("SELECT * FROM COBRANCA WHERE ANO = :ANO AND MES = :MES"
@@ -570,9 +559,10 @@ void TF_Cobranca::SelecionaReciboCobranca()
 
 void TF_Cobranca::ImprimeReciboCobranca(bool doisPorFolha)
 {
-    // The report service lays the receipt out; the print window is not needed for it.
+    // The report service lays out the bill this window holds; the print window is not
+    // needed for it, and its list and marks are left as they are.
     ServicoDeRelatorios::doEscritorio(*F_Tabelas->TbParametros)
-        .imprime(ServicoDeRelatorios::recibo(doisPorFolha), ServicoDeRelatorios::linhas(*F_Tabelas->QrCobranca),
+        .imprime(ServicoDeRelatorios::recibo(doisPorFolha), ServicoDeRelatorios::linhas(*m_recibo),
                  Relatorio::Dispositivo::Tela);
 }
 

@@ -66,9 +66,9 @@ private:
     // The key and the receipt number as the entry holds them.
     Cobranca cobrancaDigitada() const;
     void ligaEventos();
-    // The current bill, by the key in the plain fields, read into the shared bill query.
+    // The current bill, by the key in the plain fields, read into the window's own query.
     void SelecionaReciboCobranca();
-    // The receipt of the bill the query holds, two or four to a sheet, on the screen.
+    // The receipt of the bill that query holds, two or four to a sheet, on the screen.
     void ImprimeReciboCobranca(bool doisPorFolha);
     bool CobrancaExiste() const;
     // The button that copies the current bill's PIX code, beside the receipt's.
@@ -77,6 +77,7 @@ private:
 
     Ui::F_Cobranca *ui;
     QString m_paginaProposta;  // the number Incluir proposed; taken afresh at the write
+    Dataset *m_recibo = nullptr;  // the receipt's bill, read by its key
 };
 
 extern TF_Cobranca *F_Cobranca;

@@ -1,6 +1,7 @@
 #include "fEmissao.h"
 #include "ui_fEmissao.h"
 
+#include "comando.h"
 #include "cursorocupado.h"
 #include "dataset.h"
 #include "dataseterror.h"
@@ -54,6 +55,8 @@ TF_Emissao::TF_Emissao(QWidget *mainWindow) : JanelaSeparada(nullptr), ui(new Ui
     m_novas->setConnectionName(F_Tabelas->nomeDaConexao());
     m_novas->setTable(QStringLiteral("COBRANCA"), Schema::fields(QStringLiteral("COBRANCA")));
     m_novas->setSource(F_Tabelas->TbCobranca);
+    // The bills a deletion lists are read into a query of the window's own.
+    m_selecionadas = F_Tabelas->ConsultaDeCobrancas(QStringLiteral("QrExclusao"), this);
 }
 
 TF_Emissao::~TF_Emissao()
@@ -67,9 +70,7 @@ TF_Emissao::~TF_Emissao()
 
 void TF_Emissao::FormShow()
 {
-    // No window's bill filter is in force while the whole month is worked on.
     m_emissaoAtiva = false;
-    ModoFiltro.clear();
 }
 
 bool TF_Emissao::FormClose()
@@ -319,7 +320,7 @@ void TF_Emissao::SelecionaCobrancasExclusao()
         ui->MemoOCORRENCIA->clear();
         try {
             releClientes();  // the names of the bills' clients
-            Dataset *consulta = F_Tabelas->QrCobranca;
+            Dataset *consulta = m_selecionadas;
             consulta->close();
             consulta->setSql(selecao(QStringLiteral("SELECT * FROM COBRANCA")), parametros());
             consulta->open();
@@ -339,6 +340,7 @@ void TF_Emissao::SelecionaCobrancasExclusao()
                                     FormataValor(consulta->value(i, valor).toDouble(), formatoValor)));
                 ui->Gauge1->setValue(i + 1);
             }
+            consulta->close();  // listed: the rows are not kept
             releCobrancas();
             ui->LabelMENS->setText(QStringLiteral("=> Total de cobranças selecionadas para exclusão: %1")
                                        .arg(m_totalOcorrencias));
@@ -356,11 +358,10 @@ void TF_Emissao::ExcluiCobrancasMes()
     {
         CursorOcupado cursor;
         try {
-            // One statement: every selected bill goes, or none.
-            Dataset *consulta = F_Tabelas->QrCobranca;
-            consulta->close();
-            consulta->setSql(selecao(QStringLiteral("DELETE FROM COBRANCA")), parametros());
-            consulta->execute();
+            // One statement of the window's own, in a transaction of its own: every selected
+            // bill goes, or none. No view keeps it: reading a view again deletes nothing.
+            Comando(F_Tabelas->nomeDaConexao(), selecao(QStringLiteral("DELETE FROM COBRANCA")), parametros())
+                .executa();
             releCobrancas();
         } catch (const DatasetError &erro) {
             falha = erro.message();

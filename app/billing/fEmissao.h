@@ -67,6 +67,8 @@ private:
     // The run's bills are written through a view of its own over the bills' rows, so that
     // each is in every window at once, whatever the billing window is doing.
     Dataset *m_novas = nullptr;
+    // The bills a deletion lists before it deletes them.
+    Dataset *m_selecionadas = nullptr;
 };
 
 extern TF_Emissao *F_Emissao;

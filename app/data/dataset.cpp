@@ -357,41 +357,6 @@ void Dataset::rowsReread()
     emit currentChanged();
 }
 
-int Dataset::execute()
-{
-    try {
-        QSqlDatabase db = database();
-        if (!db.transaction())
-            throw databaseError(db.lastError());
-        int affected = 0;
-        {
-            QSqlQuery query(db);
-            bool ok = query.prepare(m_sql);
-            if (ok) {
-                for (auto it = m_parameters.cbegin(); it != m_parameters.cend(); ++it)
-                    query.bindValue(QLatin1Char(':') + it.key(), it.value());
-                ok = query.exec();
-            }
-            if (!ok) {
-                const DatasetError error = databaseError(query.lastError());
-                query.finish();
-                db.rollback();
-                throw error;
-            }
-            affected = query.numRowsAffected();
-        }
-        if (!db.commit()) {
-            const DatasetError error = databaseError(db.lastError());
-            db.rollback();
-            throw error;
-        }
-        return affected;
-    } catch (const DatasetError &error) {
-        failed(error);
-        throw;
-    }
-}
-
 // ---- fields ----
 
 int Dataset::fieldIndex(const QString &name) const

@@ -95,9 +95,6 @@ public:
     // over them (an entry under way in another view stays). Throws DatasetError while changes
     // are held.
     void refresh();
-    // Executes the statement without reading rows, in a transaction of its own; returns the
-    // number of rows it changed. Throws DatasetError.
-    int execute();
 
     // ---- fields ----
     int fieldCount() const { return int(m_fields.size()); }

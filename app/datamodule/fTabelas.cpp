@@ -1,6 +1,7 @@
 #include "fTabelas.h"
 
 #include "camposcobranca.h"
+#include "comando.h"
 #include "connectionrecovery.h"
 #include "dataseterror.h"
 #include "fFunc.h"
@@ -16,9 +17,6 @@ TF_Tabelas *F_Tabelas = nullptr;
 
 namespace {
 
-const QString naoPago = QStringLiteral("F_ImprimirRECIBO_NAOPAGO");
-const QString todos = QStringLiteral("F_ImprimirRECIBO_TODOS");
-const QString cobranca = QStringLiteral("F_Cobranca");
 // Seconds a reconnection awaits the server's answer.
 const int esperaReconexao = 5;
 
@@ -27,11 +25,6 @@ FieldDef calculado(const QString &nome, const QString &rotulo)
     FieldDef f = Schema::money(nome, rotulo);
     f.displayWidth = 12;
     return f;
-}
-
-QString texto(const TF_Tabelas::TextoDeControle &controle)
-{
-    return controle ? controle() : QString();
 }
 
 } // namespace
@@ -44,8 +37,7 @@ TF_Tabelas::TF_Tabelas(QObject *parent)
       TbHistoric(novo(QStringLiteral("TbHistoric"))),
       TbUsuarios(novo(QStringLiteral("TbUsuarios"))),
       TbValores(novo(QStringLiteral("TbValores"))),
-      TbParametros(novo(QStringLiteral("TbParametros"))),
-      QrCobranca(novo(QStringLiteral("QrCobranca")))
+      TbParametros(novo(QStringLiteral("TbParametros")))
 {
     static int instancias = 0;
     m_nomeDaConexao = QStringLiteral("FDConexao-%1").arg(++instancias);
@@ -70,7 +62,6 @@ TF_Tabelas::TF_Tabelas(QObject *parent)
     TbCobranca->setTable(QStringLiteral("COBRANCA"), Schema::fields(QStringLiteral("COBRANCA")));
     TbCobranca->setIndexFieldNames(QStringLiteral("COD_CLI;MES;ANO"));
     CobrancaCalcFields(TbCobranca, TbClientes);
-    TbCobranca->setFilter([this] { return TbCobrancaFilterRecord(); });
     // A new bill, from any window, takes its receipt number and the test for a bill of the
     // same key from the database at its write, under the lock every new bill takes.
     TbCobranca->setInsertWriter([this](const QVariantList &valores) { return GravaNovaCobranca(valores); });
@@ -82,12 +73,6 @@ TF_Tabelas::TF_Tabelas(QObject *parent)
     // The search view shows the bills' own rows: read once, held once, and what the billing
     // window writes is there at once.
     TbPesqCobranca->setSource(TbCobranca);
-
-    QrCobranca->setQuery(Schema::fields(QStringLiteral("COBRANCA")));
-    QrCobranca->setSql(QStringLiteral("SELECT * FROM COBRANCA"));
-    QrCobranca->setCountsWholeResult(true);
-    CobrancaCalcFields(QrCobranca, TbClientes);
-    QrCobranca->setFilter([this] { return QrCobrancaFilterRecord(); });
 
     F_Tabelas = this;
 }
@@ -102,6 +87,16 @@ TF_Tabelas::~TF_Tabelas()
 Dataset *TF_Tabelas::novo(const QString &nome)
 {
     return new Dataset(nome, this);
+}
+
+Dataset *TF_Tabelas::ConsultaDeCobrancas(const QString &nome, QObject *dono) const
+{
+    auto *consulta = new Dataset(nome, dono);
+    consulta->setConnectionName(m_nomeDaConexao);
+    consulta->setQuery(Schema::fields(QStringLiteral("COBRANCA")));
+    consulta->setCountsWholeResult(true);
+    CobrancaCalcFields(consulta, TbClientes);
+    return consulta;
 }
 
 void TF_Tabelas::CobrancaCalcFields(Dataset *cobranca, Dataset *clientes)
@@ -144,7 +139,6 @@ void TF_Tabelas::Conecta()
 void TF_Tabelas::Desconecta()
 {
     FechaTabelas();
-    QrCobranca->close();
     ConnectionRecovery::forget(m_nomeDaConexao);
     if (!QSqlDatabase::contains(m_nomeDaConexao))
         return;
@@ -215,63 +209,7 @@ QVariantList TF_Tabelas::GravaNovaCobranca(const QVariantList &valores)
     return gravada;
 }
 
-// ---- bill filters ----
-
-void TF_Tabelas::RegistraCamposImprimir(TextoDeControle mesRecibo, TextoDeControle anoRecibo)
-{
-    m_mesRecibo = std::move(mesRecibo);
-    m_anoRecibo = std::move(anoRecibo);
-}
-
-void TF_Tabelas::RegistraCamposCobranca(TextoDeControle codCli, TextoDeControle mes,
-                                        TextoDeControle ano)
-{
-    m_codCli = std::move(codCli);
-    m_mes = std::move(mes);
-    m_ano = std::move(ano);
-}
-
-Dataset::RowFilter TF_Tabelas::filtroPorModo(const Dataset &dados, bool porCobranca) const
-{
-    // Texts compared exactly as stored: case counts, nothing is trimmed.
-    const int campoCodCli = dados.fieldIndex(QStringLiteral("COD_CLI"));
-    const int campoMes = dados.fieldIndex(QStringLiteral("MES"));
-    const int campoAno = dados.fieldIndex(QStringLiteral("ANO"));
-    if (ModoFiltro == naoPago) {
-        const QString mes = texto(m_mesRecibo);
-        const QString ano = texto(m_anoRecibo);
-        const CamposCobranca c(dados);
-        return [c, campoMes, campoAno, mes, ano](const Record &r) {
-            return r.text(campoMes) == mes && r.text(campoAno) == ano && !c.valores(r).pagoAoCentavo();
-        };
-    }
-    if (ModoFiltro == todos) {
-        const QString mes = texto(m_mesRecibo);
-        const QString ano = texto(m_anoRecibo);
-        return [campoMes, campoAno, mes, ano](const Record &r) {
-            return r.text(campoMes) == mes && r.text(campoAno) == ano;
-        };
-    }
-    if (porCobranca && ModoFiltro == cobranca) {
-        const QString codCli = texto(m_codCli);
-        const QString mes = texto(m_mes);
-        const QString ano = texto(m_ano);
-        return [campoCodCli, campoMes, campoAno, codCli, mes, ano](const Record &r) {
-            return r.text(campoCodCli) == codCli && r.text(campoMes) == mes && r.text(campoAno) == ano;
-        };
-    }
-    return {};
-}
-
-Dataset::RowFilter TF_Tabelas::TbCobrancaFilterRecord() const
-{
-    return filtroPorModo(*TbCobranca, true);
-}
-
-Dataset::RowFilter TF_Tabelas::QrCobrancaFilterRecord() const
-{
-    return filtroPorModo(*QrCobranca, false);
-}
+// ---- clients ----
 
 void TF_Tabelas::FiltraTipoCobranca(const QString &tipo)
 {
@@ -288,14 +226,10 @@ void TF_Tabelas::FiltraTipoCobranca(const QString &tipo)
 
 // ---- routines ----
 
-bool TF_Tabelas::VerificaIntegridadeRef(Dataset *nQuery, const QString &nExpressao,
-                                        const QVariantMap &nParametros)
+bool TF_Tabelas::VerificaIntegridadeRef(const QString &nExpressao, const QVariantMap &nParametros)
 {
     try {
-        nQuery->close();
-        nQuery->setSql(nExpressao, nParametros);
-        nQuery->open();
-        return nQuery->resultCount() < 1;  // every row counts, whatever the filter
+        return !Comando(m_nomeDaConexao, nExpressao, nParametros).retornaLinha();
     } catch (const DatasetError &) {
         Mensagem(QStringLiteral("Verificação de integridade referencial indisponível no momento!"), 2);
         return false;

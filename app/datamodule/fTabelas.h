@@ -9,17 +9,16 @@
 #include <QVariantMap>
 #include <functional>
 
-// The data module: the program's one database connection (FDConexao) and the datasets
-// every window and report works on, with the bill amounts, the bill filters, the next-code
-// routine, the reference test before a client is deleted and the loading of the logo.
+// The data module: the program's one database connection (FDConexao) and the table
+// datasets the windows share, with the bill amounts, the views of the bills a window makes
+// for itself, the next-code routine and the reference test before a client is deleted.
+// The office logo is not loaded here: the parameters window shows it from its record
+// (CarregarImagemDoRegistroCorrente, in the interface layer).
 class TF_Tabelas : public QObject
 {
     Q_OBJECT
 
 public:
-    // The current text of a control of another window, read by the bill filters.
-    using TextoDeControle = std::function<QString()>;
-
     explicit TF_Tabelas(QObject *parent = nullptr);
     ~TF_Tabelas() override;
 
@@ -57,25 +56,20 @@ public:
     Dataset *const TbUsuarios;
     Dataset *const TbValores;
     Dataset *const TbParametros;
-    Dataset *const QrCobranca;
 
-    // ---- bill filters (ModoFiltro) ----
-    // The print window registers its month and year boxes, the billing window its client,
-    // month and year fields; an empty function (the window closed) reads as an empty text.
-    void RegistraCamposImprimir(TextoDeControle mesRecibo, TextoDeControle anoRecibo);
-    void RegistraCamposCobranca(TextoDeControle codCli, TextoDeControle mes, TextoDeControle ano);
-    // The filters by mode, made when a dataset builds its view; "F_Cobranca" filters only
-    // TbCobranca.
-    Dataset::RowFilter TbCobrancaFilterRecord() const;
-    Dataset::RowFilter QrCobrancaFilterRecord() const;
+    // A view of the bills of a window's own (owned by dono), closed: the rows of the
+    // statement the window gives it, with every column of the bills, the client's name
+    // looked up in TbClientes and the two calculated amounts; its record count is the whole
+    // result. No other window reads or changes it.
+    Dataset *ConsultaDeCobrancas(const QString &nome, QObject *dono) const;
+
     // Keeps only the clients of a billing type; an empty type shows them all again.
     void FiltraTipoCobranca(const QString &tipo);
 
     // ---- routines ----
-    // True when the statement, run with its bound values through nQuery, returns no row.
-    // When it cannot run: an information message and false.
-    bool VerificaIntegridadeRef(Dataset *nQuery, const QString &nExpressao,
-                                const QVariantMap &nParametros = {});
+    // True when the statement, run with its bound values as a statement of its own, returns
+    // no row. When it cannot run: an information message and false.
+    bool VerificaIntegridadeRef(const QString &nExpressao, const QVariantMap &nParametros = {});
     // One more than nCampo of the last row of nTabela (in its order and filter), filled with
     // zeros to nTamanho, left in CodigoNovo. Throws DatasetError for a code that is not a
     // whole number.
@@ -85,15 +79,9 @@ private:
     Dataset *novo(const QString &nome);
     QVariantList GravaNovaCobranca(const QVariantList &valores);
     static void CobrancaCalcFields(Dataset *cobranca, Dataset *clientes);
-    Dataset::RowFilter filtroPorModo(const Dataset &cobranca, bool porCobranca) const;
 
     ConnectionSettings m_parametros;
     QString m_nomeDaConexao;
-    TextoDeControle m_mesRecibo;
-    TextoDeControle m_anoRecibo;
-    TextoDeControle m_codCli;
-    TextoDeControle m_mes;
-    TextoDeControle m_ano;
     // The highest receipt number among the bills held, where a new bill's write searches the
     // highest stored one from; found again after the bills are read.
     QString m_maiorRecibo;

@@ -19,14 +19,10 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QPointer>
 
 TF_Imprimir *F_Imprimir = nullptr;
 
 namespace {
-
-const QString naoPago = QStringLiteral("F_ImprimirRECIBO_NAOPAGO");
-const QString todos = QStringLiteral("F_ImprimirRECIBO_TODOS");
 
 using Tipo = ServicoDeRelatorios::Tipo;
 
@@ -63,7 +59,10 @@ void mostraColunas(QTableView *grade, const Dataset *dados,
 
 } // namespace
 
-TF_Imprimir::TF_Imprimir(QWidget *parent) : QWidget(parent), ui(new Ui::F_Imprimir)
+TF_Imprimir::TF_Imprimir(QWidget *parent)
+    : QWidget(parent),
+      ui(new Ui::F_Imprimir),
+      m_filtro([this] { return ui->ComboBoxMESRECIBO->currentText(); }, [this] { return ui->EditANORECIBO->text(); })
 {
     ui->setupUi(this);
     F_Imprimir = this;
@@ -88,13 +87,11 @@ TF_Imprimir::TF_Imprimir(QWidget *parent) : QWidget(parent), ui(new Ui::F_Imprim
     ui->ComboBoxTIPO_COBRANCA->setInsertPolicy(QComboBox::NoInsert);
     ui->ComboBoxTIPO_COBRANCA->setCurrentIndex(-1);
 
-    // The bill filters read the month and year boxes while this window is open.
-    QPointer<TF_Imprimir> eu(this);
-    F_Tabelas->RegistraCamposImprimir(
-        [eu] { return eu ? eu->ui->ComboBoxMESRECIBO->currentText() : QString(); },
-        [eu] { return eu ? eu->ui->EditANORECIBO->text() : QString(); });
-
-    Dataset *cobranca = F_Tabelas->QrCobranca;
+    // The list of bills is this window's own view, filtered by this window's filter, which
+    // reads the month and year boxes each time the list is filtered.
+    m_cobrancas = F_Tabelas->ConsultaDeCobrancas(QStringLiteral("QrCobranca"), this);
+    m_filtro.aplicaEm(*m_cobrancas);
+    Dataset *cobranca = m_cobrancas;
     Dataset *clientes = F_Tabelas->TbClientes;
     (new FieldBinder(cobranca, this))->bind(ui->DBGridCOBRANCA);
     (new FieldBinder(clientes, this))->bind(ui->DBGridCLIENTES);
@@ -144,8 +141,6 @@ TF_Imprimir::~TF_Imprimir()
 {
     if (F_Imprimir == this)
         F_Imprimir = nullptr;
-    if (F_Tabelas)
-        F_Tabelas->RegistraCamposImprimir({}, {});
     delete ui;
 }
 
@@ -166,7 +161,7 @@ TF_Imprimir *TF_Imprimir::Instancia()
 void TF_Imprimir::PreparaAbertura()
 {
     OpenTabelaCobranca(m_ordenacao->checkedId());
-    Dataset *cobranca = F_Tabelas->QrCobranca;
+    Dataset *cobranca = m_cobrancas;
     for (const char *campo : {"VR_HONO", "VR_TOTAL", "VR_PAGAR"})
         cobranca->setDisplayFormat(QString::fromLatin1(campo), QStringLiteral("#,###,##0.00"));
     cobranca->first();
@@ -187,7 +182,7 @@ void TF_Imprimir::OpenTabelaCobranca(int ordenacao)
         sql += QStringLiteral(" ORDER BY COBRANCA.COD_CLI, COBRANCA.ANO, COBRANCA.NMES");
     else if (ordenacao == 1)
         sql += QStringLiteral(" ORDER BY CLIENTES.RAZAOSOC, COBRANCA.ANO, COBRANCA.NMES");
-    Dataset *cobranca = F_Tabelas->QrCobranca;
+    Dataset *cobranca = m_cobrancas;
     cobranca->close();
     cobranca->setSql(sql);
     try {
@@ -200,7 +195,7 @@ void TF_Imprimir::OpenTabelaCobranca(int ordenacao)
 void TF_Imprimir::releCobranca()
 {
     CursorOcupado cursor;
-    Dataset *cobranca = F_Tabelas->QrCobranca;
+    Dataset *cobranca = m_cobrancas;
     try {
         if (cobranca->isActive())
             cobranca->refresh();
@@ -239,11 +234,12 @@ void TF_Imprimir::ButFiltrarClick()
         ui->ComboBoxMESRECIBO->setFocus();
         return;
     }
-    ModoFiltro = Confirma(QStringLiteral("Filtrar somente os não pagos? Caso deseje pagos e não pagos clique em Não."), 1)
-        ? naoPago
-        : todos;
+    m_filtro.defineModo(
+        Confirma(QStringLiteral("Filtrar somente os não pagos? Caso deseje pagos e não pagos clique em Não."), 1)
+            ? FiltroDeCobrancas::Modo::NaoPagasDoMes
+            : FiltroDeCobrancas::Modo::TodasDoMes);
     releCobranca();
-    F_Tabelas->QrCobranca->first();
+    m_cobrancas->first();
 }
 
 void TF_Imprimir::ButCancelarRECIBOClick()
@@ -251,9 +247,9 @@ void TF_Imprimir::ButCancelarRECIBOClick()
     ui->ComboBoxMESRECIBO->setCurrentIndex(-1);
     ui->ComboBoxMESRECIBO->clearEditText();
     ui->EditANORECIBO->clear();
-    ModoFiltro.clear();
+    m_filtro.defineModo(FiltroDeCobrancas::Modo::Todas);
     releCobranca();
-    F_Tabelas->QrCobranca->first();
+    m_cobrancas->first();
 }
 
 void TF_Imprimir::DBGridCOBRANCACellClick(const QModelIndex &indice)
@@ -342,9 +338,8 @@ void TF_Imprimir::closeEvent(QCloseEvent *event)
     CursorOcupado cursor;
     for (SaidaDeCampo *saida : std::as_const(m_saidas))
         saida->suspende(true);
-    ModoFiltro.clear();
+    // The list and its filter go with the window; the clients' filter is the shared dataset's.
     F_Tabelas->FiltraTipoCobranca({});
-    releCobranca();
     event->accept();
 }
 
@@ -372,7 +367,7 @@ void TF_Imprimir::executa(Tipo tipo, Relatorio::Dispositivo dispositivo)
 
 Dataset *TF_Imprimir::dados(Pipeline pipeline) const
 {
-    return pipeline == Pipeline::Clientes ? F_Tabelas->TbClientes : F_Tabelas->QrCobranca;
+    return pipeline == Pipeline::Clientes ? F_Tabelas->TbClientes : m_cobrancas;
 }
 
 QString TF_Imprimir::chave(const Dataset &dados, int linha)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "filtrodecobrancas.h"
 #include "record.h"
 #include "report/paginas.h"
 #include "report/saida.h"
@@ -45,6 +46,10 @@ public:
     // Re-opens the billing query: ordering 0 by client code, 1 by client name, then year
     // and month number; any other value unordered.
     void OpenTabelaCobranca(int ordenacao);
+    // The window's own list of bills (the billing query) and the filter it applies; no other
+    // window reads or changes them.
+    Dataset *QrCobranca() const { return m_cobrancas; }
+    const FiltroDeCobrancas &Filtro() const { return m_filtro; }
 
     // ---- the reports ----
     // The pages a run would print now, laid out by the report service over the rows of
@@ -87,6 +92,8 @@ private:
     void releCobranca();
 
     Ui::F_Imprimir *ui;
+    FiltroDeCobrancas m_filtro;
+    Dataset *m_cobrancas = nullptr;
     QButtonGroup *m_opcao;
     QButtonGroup *m_ordenacao;
     QButtonGroup *m_ordem;

@@ -173,7 +173,7 @@ bool TF_Clientes::PodeExcluir()
 {
     // A client with bills stays, whatever their month.
     const bool livre = F_Tabelas->VerificaIntegridadeRef(
-        F_Tabelas->QrCobranca, QStringLiteral("SELECT * FROM COBRANCA WHERE COD_CLI = :COD_CLI"),
+        QStringLiteral("SELECT FIRST 1 1 FROM COBRANCA WHERE COD_CLI = :COD_CLI"),
         {{QStringLiteral("COD_CLI"), dataset()->fieldValue(codigo)}});
     if (!livre)
         Mensagem(QStringLiteral("Exclusão não permitida no momento pois existe registro de cobrança "

@@ -33,7 +33,6 @@ public:
         SenhaDigitada.clear();
         TextoMensagem.clear();
         CodigoNovo.clear();
-        ModoFiltro.clear();
         TotalRegistros = 0;
     }
 

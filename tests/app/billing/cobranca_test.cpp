@@ -480,7 +480,6 @@ TEST_F(CobrancaTest, TheReceiptOfTheCurrentBillPrintsTwoOrFourToASheet)
         EXPECT_EQ(numeros[0].texto, QStringLiteral("000010"));
         EXPECT_EQ(envio.dispositivo, Relatorio::Dispositivo::Tela);
     }
-    EXPECT_EQ(ModoFiltro, QString());
     EXPECT_EQ(F_Imprimir, nullptr);  // the receipt needs no print window
 }
 

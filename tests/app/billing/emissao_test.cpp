@@ -2,6 +2,7 @@
 #include "billingtest.h"
 
 #include "dataset.h"
+#include "dataseterror.h"
 #include "fEmissao.h"
 #include "fFunc.h"
 #include "fTabelas.h"
@@ -253,6 +254,37 @@ TEST_F(EmissaoTest, DeletionListsThenDeletesThePaidBillsOrAll)
         EXPECT_EQ(gravadas(), c.ficam);
         EXPECT_EQ(F_Tabelas->TbCobranca->recordCount(), c.ficam.size());
     }
+}
+
+// The deletion is a statement of the window's own: once it ran, no dataset of the program
+// holds it, and reading every dataset again (a closed one opens) deletes nothing more.
+TEST_F(EmissaoTest, ADeletionLeavesNoDatasetThatRunsItAgain)
+{
+    const QDate pago(2024, 4, 10);
+    conta(QStringLiteral("ALF"), marco, QStringLiteral("2024"), {{QStringLiteral("DT_LIQUIDA"), pago}});
+    conta(QStringLiteral("BET"), marco, QStringLiteral("2024"));
+    abre();
+    informa(marco, QStringLiteral("2024"));
+    ScriptedDialogs::instance().answerQuestion(true);
+    clica(w("ButExcluir"));
+    caixas();
+    ASSERT_EQ(gravadas(), QStringList{QStringLiteral("BET Março 2024 ")});
+
+    // Another paid bill of the month, written after the deletion.
+    conta(QStringLiteral("CAS"), marco, QStringLiteral("2024"), {{QStringLiteral("DT_LIQUIDA"), pago}});
+    QList<Dataset *> datasets = F_Tabelas->findChildren<Dataset *>();
+    for (QWidget *janela : QApplication::topLevelWidgets())
+        datasets += janela->findChildren<Dataset *>();
+    for (Dataset *d : std::as_const(datasets)) {
+        SCOPED_TRACE(d->name().toStdString());
+        EXPECT_FALSE(d->sql().trimmed().startsWith(QStringLiteral("DELETE"), Qt::CaseInsensitive));
+        try {
+            d->refresh();
+        } catch (const DatasetError &) {
+            // a view with no statement of its own yet: it reads nothing
+        }
+    }
+    EXPECT_EQ(gravadas(), (QStringList{QStringLiteral("BET Março 2024 "), QStringLiteral("CAS Março 2024 ")}));
 }
 
 TEST_F(EmissaoTest, TheWindowIsKeptBetweenOpeningsAndTheYearTakesDigitsOnly)

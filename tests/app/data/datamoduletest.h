@@ -27,6 +27,15 @@ protected:
         db.insert(QStringLiteral("COBRANCA"), more);
     }
 
+    // A window's own view of the bills (as the print window's list), opened over sql.
+    Dataset *billQuery(const QString &sql = QStringLiteral("SELECT * FROM COBRANCA"))
+    {
+        Dataset *query = tabelas.ConsultaDeCobrancas(QStringLiteral("QrCobranca"), &tabelas);
+        query->setSql(sql);
+        query->open();
+        return query;
+    }
+
     // The displayed texts of a field, row by row in the dataset's view.
     static QStringList column(const Dataset *d, const QString &field)
     {

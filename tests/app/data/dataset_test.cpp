@@ -434,8 +434,9 @@ TEST_F(DatasetTest, GridsShowLabelsAndFormatsOfEachDataset)
          {{"VR_HONO", 1234.5}, {"VR_PAGO", 99.5}, {"EMISSAO", QDate(2024, 5, 2)}});
     tabelas.TbCobranca->refresh();
     tabelas.TbPesqCobranca->refresh();
-    tabelas.QrCobranca->setSql(QStringLiteral("SELECT * FROM COBRANCA WHERE COD_CLI = :C"), {{"C", "E"}});
-    tabelas.QrCobranca->open();
+    Dataset *query = tabelas.ConsultaDeCobrancas(QStringLiteral("QrCobranca"), &tabelas);
+    query->setSql(QStringLiteral("SELECT * FROM COBRANCA WHERE COD_CLI = :C"), {{"C", "E"}});
+    query->open();
 
     struct Case {
         Dataset *d;
@@ -444,10 +445,10 @@ TEST_F(DatasetTest, GridsShowLabelsAndFormatsOfEachDataset)
     const Case cases[] = {
         {tabelas.TbCobranca, "VR_HONO", "Vlr.Honorário", "1.234,50", "1234,50"},
         {tabelas.TbCobranca, "VR_PAGO", "Vlr.Pago", "99,50", "99,50"},
-        {tabelas.QrCobranca, "VR_PAGO", "Vlr.Pago", "99,50", "99,50"},
+        {query, "VR_PAGO", "Vlr.Pago", "99,50", "99,50"},
         {tabelas.TbCobranca, "EMISSAO", "Emissão", "02/05/2024", "02/05/2024"},
         {tabelas.TbCobranca, "VR_TOTAL", "Vlr. Total", "1.234,50", "1234,50"},
-        {tabelas.QrCobranca, "VR_PAGAR", "Vlr. Pagar", "1.135,00", "1135,00"},
+        {query, "VR_PAGAR", "Vlr. Pagar", "1.135,00", "1135,00"},
         {tabelas.TbCobranca, "RAZAOSOC", "Razão Social do Cliente", "", ""},
         {tabelas.TbPesqCobranca, "VR_HONO", "VR_HONO", "1234,5", "1234,5"},
     };
@@ -463,7 +464,7 @@ TEST_F(DatasetTest, GridsShowLabelsAndFormatsOfEachDataset)
     // A window may change a display format; the grid follows.
     tabelas.TbCobranca->setDisplayFormat(QStringLiteral("VR_HONO"), QStringLiteral("0.00"));
     EXPECT_EQ(tabelas.TbCobranca->displayText(QStringLiteral("VR_HONO")), QStringLiteral("1234,50"));
-    EXPECT_EQ(tabelas.QrCobranca->recordCount(), 1);
+    EXPECT_EQ(query->recordCount(), 1);
 }
 
 // A table is read through the client's own cursor, a query through Qt's driver: both hold

@@ -1,6 +1,7 @@
 #include "datamoduletest.h"
 #include "dataseterror.h"
 #include "fFunc.h"
+#include "filtrodecobrancas.h"
 #include "firebirderror.h"
 #include "scripteddialogs.h"
 
@@ -45,9 +46,8 @@ TEST_F(DataModuleTest, BillAmountsAddTheEightItemsWithNullsAsZero)
     for (const Case &c : cases)
         bill(QString::fromLatin1(c.client), QStringLiteral("Março"), QStringLiteral("2024"), c.columns);
     tabelas.AbreTabelas();
-    tabelas.QrCobranca->open();
 
-    for (Dataset *d : {tabelas.TbCobranca, tabelas.QrCobranca}) {
+    for (Dataset *d : {tabelas.TbCobranca, billQuery()}) {
         for (const Case &c : cases) {
             SCOPED_TRACE(d->name().toStdString() + " " + c.client);
             ASSERT_TRUE(d->locate(QStringLiteral("COD_CLI"), QString::fromLatin1(c.client)));
@@ -59,7 +59,7 @@ TEST_F(DataModuleTest, BillAmountsAddTheEightItemsWithNullsAsZero)
     EXPECT_EQ(tabelas.TbCobranca->displayText(QStringLiteral("VR_PAGAR")), QStringLiteral("-5,00"));
 }
 
-TEST_F(DataModuleTest, BillFiltersFollowTheModeAndTheOtherWindowsTexts)
+TEST_F(DataModuleTest, ABillFilterKeepsTheRowsOfItsModeInItsOwnViewAlone)
 {
     const QString march = QStringLiteral("Março");
     bill(QStringLiteral("A"), march, QStringLiteral("2024"), amounts({{"VR_HONO", 100.0}, {"VR_PAGO", 99.99}}));
@@ -71,47 +71,56 @@ TEST_F(DataModuleTest, BillFiltersFollowTheModeAndTheOtherWindowsTexts)
     bill(QStringLiteral("F"), march, QStringLiteral("2023"), amounts({{"VR_HONO", 50.0}}));
     bill(QStringLiteral("G"), march, QStringLiteral("2024"), amounts({{"VR_HONO", 10.0}}));
     tabelas.AbreTabelas();
-    tabelas.QrCobranca->open();
 
+    // Two windows' lists, each with its own filter reading its own month and year.
+    QString month, year;
+    FiltroDeCobrancas filter([&] { return month; }, [&] { return year; });
+    FiltroDeCobrancas otherFilter([] { return QStringLiteral("Abril"); }, [] { return QStringLiteral("2024"); });
+    otherFilter.defineModo(FiltroDeCobrancas::Modo::TodasDoMes);
+    Dataset *list = billQuery();
+    Dataset *otherList = billQuery();
+    filter.aplicaEm(*list);
+    otherFilter.aplicaEm(*otherList);
+
+    using Modo = FiltroDeCobrancas::Modo;
     const QStringList all = {"A", "B", "C", "D", "E", "F", "G"};
     struct Case {
-        const char *mode;
-        QString printMonth, printYear;     // print window
-        QString client, month, year;       // billing window
-        QStringList billing, query;        // clients kept by TbCobranca and QrCobranca
+        Modo mode;
+        QString month, year;
+        QStringList kept;
     };
     const Case cases[] = {
-        {"F_ImprimirRECIBO_NAOPAGO", march, "2024", {}, {}, {}, {"A", "G"}, {"A", "G"}},
-        {"F_ImprimirRECIBO_TODOS", march, "2024", {}, {}, {}, {"A", "B", "C", "D", "G"},
-         {"A", "B", "C", "D", "G"}},
-        {"F_ImprimirRECIBO_TODOS", QStringLiteral("março"), "2024", {}, {}, {}, {}, {}},
-        {"F_ImprimirRECIBO_NAOPAGO", march, "2024 ", {}, {}, {}, {}, {}},
-        {"F_ImprimirRECIBO_NAOPAGO", QStringLiteral("Abril"), "2024", {}, {}, {}, {"E"}, {"E"}},
-        {"F_Cobranca", march, "2024", "E", "Abril", "2024", {"E"}, all},
-        {"F_Cobranca", {}, {}, "e", "Abril", "2024", {}, all},
-        {"", march, "2024", "E", "Abril", "2024", all, all},
-        {"OUTRO", march, "2024", {}, {}, {}, all, all},
+        {Modo::NaoPagasDoMes, march, "2024", {"A", "G"}},
+        {Modo::TodasDoMes, march, "2024", {"A", "B", "C", "D", "G"}},
+        {Modo::TodasDoMes, QStringLiteral("março"), "2024", {}},
+        {Modo::NaoPagasDoMes, march, "2024 ", {}},
+        {Modo::NaoPagasDoMes, QStringLiteral("Abril"), "2024", {"E"}},
+        {Modo::TodasDoMes, {}, {}, {}},
+        {Modo::Todas, march, "2024", all},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.mode) + " " + c.printMonth.toStdString() + c.month.toStdString());
-        ModoFiltro = QString::fromLatin1(c.mode);
-        tabelas.RegistraCamposImprimir([&] { return c.printMonth; }, [&] { return c.printYear; });
-        tabelas.RegistraCamposCobranca([&] { return c.client; }, [&] { return c.month; },
-                                       [&] { return c.year; });
-        tabelas.TbCobranca->refilter();
-        tabelas.QrCobranca->refilter();
-        EXPECT_EQ(column(tabelas.TbCobranca, QStringLiteral("COD_CLI")), c.billing);
-        EXPECT_EQ(sorted(column(tabelas.QrCobranca, QStringLiteral("COD_CLI"))), c.query);
+        SCOPED_TRACE(int(c.mode));
+        SCOPED_TRACE(c.month.toStdString() + " " + c.year.toStdString());
+        filter.defineModo(c.mode);
+        month = c.month;
+        year = c.year;
+        list->refilter();
+        EXPECT_EQ(sorted(column(list, QStringLiteral("COD_CLI"))), c.kept);
         // The query's record count is its whole result, whatever the filter keeps.
-        EXPECT_EQ(tabelas.QrCobranca->recordCount(), all.size());
+        EXPECT_EQ(list->recordCount(), all.size());
+        // No other view follows it: the billing table and another window's list keep theirs.
+        tabelas.TbCobranca->refilter();
+        otherList->refilter();
+        EXPECT_EQ(column(tabelas.TbCobranca, QStringLiteral("COD_CLI")), all);
+        EXPECT_EQ(column(otherList, QStringLiteral("COD_CLI")), QStringList{"E"});
     }
 
-    // A window that has closed reads as empty texts: nothing matches.
-    ModoFiltro = QStringLiteral("F_ImprimirRECIBO_TODOS");
-    tabelas.RegistraCamposImprimir({}, {});
-    tabelas.RegistraCamposCobranca({}, {}, {});
-    tabelas.TbCobranca->refilter();
-    EXPECT_TRUE(tabelas.TbCobranca->isEmpty());
+    // The texts are read when the view is filtered, not when the mode is chosen.
+    filter.defineModo(Modo::TodasDoMes);
+    month = QStringLiteral("Abril");
+    year = QStringLiteral("2024");
+    list->refresh();
+    EXPECT_EQ(column(list, QStringLiteral("COD_CLI")), QStringList{"E"});
 }
 
 TEST_F(DataModuleTest, BuscaCodigoIsOneMoreThanTheLastCodeInOrder)
@@ -169,25 +178,21 @@ TEST_F(DataModuleTest, IntegrityTestCountsEveryRowOfTheStatement)
          amounts({{"VR_HONO", 10.0}, {"VR_PAGO", 10.0}}));
     bill(QStringLiteral("D'A"), QStringLiteral("Março"), QStringLiteral("2024"));
     tabelas.AbreTabelas();
-    // A filter in force that would hide both bills does not hide them from the test.
-    ModoFiltro = QStringLiteral("F_ImprimirRECIBO_NAOPAGO");
-    tabelas.RegistraCamposImprimir([] { return QStringLiteral("Março"); },
-                                   [] { return QStringLiteral("2024"); });
 
     const QString sql = QStringLiteral("SELECT * FROM COBRANCA WHERE COD_CLI = :COD_CLI");
     const std::pair<const char *, bool> cases[] = {{"AAA", false}, {"D'A", false}, {"BBB", true},
                                                    {"'", true}};
     for (const auto &[client, free] : cases) {
         SCOPED_TRACE(client);
-        EXPECT_EQ(tabelas.VerificaIntegridadeRef(tabelas.QrCobranca, sql,
-                                                 {{QStringLiteral("COD_CLI"), QString::fromUtf8(client)}}),
+        EXPECT_EQ(tabelas.VerificaIntegridadeRef(sql, {{QStringLiteral("COD_CLI"), QString::fromUtf8(client)}}),
                   free);
-        EXPECT_TRUE(tabelas.QrCobranca->isActive());  // left open with the test statement
     }
     EXPECT_TRUE(ScriptedDialogs::instance().takeTexts().isEmpty());
+    // A statement of its own: no dataset of the data module was given it.
+    for (const Dataset *d : tabelas.findChildren<Dataset *>())
+        EXPECT_TRUE(d->sql().isEmpty()) << d->name().toStdString();
 
-    EXPECT_FALSE(tabelas.VerificaIntegridadeRef(tabelas.QrCobranca,
-                                                QStringLiteral("SELECT * FROM COBRANCAS")));
+    EXPECT_FALSE(tabelas.VerificaIntegridadeRef(QStringLiteral("SELECT * FROM COBRANCAS")));
     EXPECT_EQ(ScriptedDialogs::instance().takeTexts(),
               QStringList{QStringLiteral("Verificação de integridade referencial indisponível no momento!")});
 }
@@ -200,9 +205,8 @@ TEST_F(DataModuleTest, LookupsFollowTheLookedUpDatasets)
     bill(QStringLiteral("AAA"), QStringLiteral("Março"), QStringLiteral("2024"));
     bill(QStringLiteral("ZZZ"), QStringLiteral("Março"), QStringLiteral("2024"));  // no such client
     tabelas.AbreTabelas();
-    tabelas.QrCobranca->open();
 
-    for (Dataset *d : {tabelas.TbCobranca, tabelas.QrCobranca})
+    for (Dataset *d : {tabelas.TbCobranca, billQuery()})
         EXPECT_EQ(column(d, QStringLiteral("RAZAOSOC")), (QStringList{"Alfa Ltda", ""})) << d->name().toStdString();
     EXPECT_EQ(column(tabelas.TbClientes, QStringLiteral("VR_HONORA")), (QStringList{"150,50", ""}));
     EXPECT_EQ(tabelas.TbClientes->headerData(12, Qt::Horizontal).toString(), QStringLiteral("Vlr.Honorário"));
@@ -275,16 +279,12 @@ TEST_F(DataModuleTest, TablesOpenAndCloseInTheirOrder)
                                "TbUsuarios", "TbValores", "TbParametros"};
     tabelas.AbreTabelas();
     EXPECT_EQ(opened, order);
-    EXPECT_FALSE(tabelas.QrCobranca->isActive());
     tabelas.AbreTabelas();  // again: they stay open, nothing is read twice
     EXPECT_EQ(opened, order);
 
-    tabelas.QrCobranca->open();
     tabelas.FechaTabelas();
     EXPECT_EQ(closed, order);
-    EXPECT_TRUE(tabelas.QrCobranca->isActive());
     tabelas.Desconecta();
-    EXPECT_FALSE(tabelas.QrCobranca->isActive());
     EXPECT_FALSE(tabelas.Conectado());
     EXPECT_THROW(tabelas.AbreTabelas(), DatasetError);
 
@@ -347,7 +347,6 @@ TEST_F(DataModuleTest, OpeningTellsEachTableAndEveryThousandRowsRead)
     heard.clear();
     tabelas.FechaTabelas();
     tabelas.TbCobranca->open();
-    tabelas.QrCobranca->open();
-    EXPECT_EQ(tabelas.QrCobranca->resultCount(), 2500);
+    EXPECT_EQ(billQuery()->resultCount(), 2500);
     EXPECT_TRUE(heard.isEmpty());
 }

@@ -94,8 +94,7 @@ TEST_F(TableStoreTest, AViewsTextStaysReadableAfterManyTextsAreAddedThroughAnoth
 
 TEST_F(TableStoreTest, ReReadsOfThePrintQueryDoNotGrowTheStores)
 {
-    Dataset *print = tabelas.QrCobranca;
-    print->open();
+    Dataset *print = billQuery();
     const size_t printHeld = print->storeBytes();
     const size_t billsHeld = billing->storeBytes();
     // Between reads another user changes a bill: the query's rows differ from the bills'.

@@ -4,6 +4,7 @@
 #include "programtest.h"
 
 #include "dataset.h"
+#include "fCobranca.h"
 #include "desenho.h"
 #include "fFunc.h"
 #include "fImprimir.h"
@@ -96,7 +97,8 @@ protected:
 
     template <typename T = QWidget>
     T *w(const char *nome) { return controle<T>(F_Imprimir, nome); }
-    Dataset *query() { return F_Tabelas->QrCobranca; }
+    Dataset *query() { return F_Imprimir->QrCobranca(); }
+    FiltroDeCobrancas::Modo modo() { return F_Imprimir->Filtro().modo(); }
 
     // The values of a field, one a record, of the rows the window lists.
     QStringList coluna(Dataset *d, const char *campo)
@@ -656,13 +658,13 @@ TEST_F(ImprimirTest, FilterAsksForUnpaidOnlyOrAllOfTheMonthAndCancelShowsEveryBi
     ASSERT_EQ(perguntas.size(), 1);
     EXPECT_EQ(perguntas[0].text, "Filtrar somente os não pagos? Caso deseje pagos e não pagos clique em Não.");
     EXPECT_TRUE(perguntas[0].defaultYes);
-    EXPECT_EQ(ModoFiltro, "F_ImprimirRECIBO_NAOPAGO");
+    EXPECT_EQ(modo(), FiltroDeCobrancas::Modo::NaoPagasDoMes);
     EXPECT_EQ(coluna(query(), "PAGINA"), QStringList({"000001"}));
 
     ScriptedDialogs::instance().answerQuestion(false);
     clica(w("ButFiltrar"));
     caixas();
-    EXPECT_EQ(ModoFiltro, "F_ImprimirRECIBO_TODOS");
+    EXPECT_EQ(modo(), FiltroDeCobrancas::Modo::TodasDoMes);
     EXPECT_EQ(coluna(query(), "PAGINA"), QStringList({"000002", "000001"}));
 
     periodo(QStringLiteral("Abril"), QStringLiteral("2024"));
@@ -672,7 +674,7 @@ TEST_F(ImprimirTest, FilterAsksForUnpaidOnlyOrAllOfTheMonthAndCancelShowsEveryBi
     EXPECT_EQ(coluna(query(), "PAGINA"), QStringList({"000004"}));
 
     clica(w("ButCancelarRECIBO"));
-    EXPECT_EQ(ModoFiltro, "");
+    EXPECT_EQ(modo(), FiltroDeCobrancas::Modo::Todas);
     EXPECT_EQ(w<QComboBox>("ComboBoxMESRECIBO")->currentText(), "");
     EXPECT_EQ(w<QLineEdit>("EditANORECIBO")->text(), "");
     EXPECT_EQ(query()->rowCount(), 5);
@@ -723,6 +725,38 @@ TEST_F(ImprimirTest, MarksPrintInClickOrderOnceEachClickAndAreClearedAfterTheRun
     clica(w("ButCancelarRECIBO"));
     clica(w("ButVisualizarRECIBO"));
     EXPECT_EQ(ultimaExecucao().size(), 4);
+}
+
+// Each window prints from what it holds: a receipt printed from the billing window leaves
+// the print window's list and its marks as they were.
+TEST_F(ImprimirTest, TheBillingWindowsReceiptLeavesThePrintWindowsListAndMarks)
+{
+    escritorio();
+    cliente("A12", "ANA");
+    cliente("B12", "BIA");
+    for (int i = 1; i <= 3; ++i)
+        cobranca("A12", NomeDoMes(i), "2024", QStringLiteral("00000%1").arg(i));
+    cobranca("B12", marco, "2024", "000009");
+    TF_Imprimir *janela = abre();
+    clica(w("RadioGroupORDENACAO0"));
+    clicaLinha("DBGridCOBRANCA", 3);
+    clicaLinha("DBGridCOBRANCA", 0);
+    const QStringList lista = coluna(query(), "PAGINA");
+    ASSERT_EQ(lista, QStringList({"000001", "000002", "000003", "000009"}));
+
+    menu->Cobrana1Click();
+    ASSERT_NE(F_Cobranca, nullptr);
+    ScriptedDialogs::instance().answerQuestion(true);
+    clica(controle(F_Cobranca, "ButImprimir"));
+    EXPECT_EQ(caixas().size(), 1);
+    // The billing window's first bill in its key order: Fevereiro sorts before Janeiro.
+    EXPECT_EQ(ultimaExecucao(), QStringList{"000002"});
+
+    ASSERT_EQ(F_Imprimir, janela);
+    EXPECT_EQ(coluna(query(), "PAGINA"), lista);
+    EXPECT_EQ(F_Imprimir->Marcados(TF_Imprimir::Pipeline::Recibo), 2);
+    clica(w("ButVisualizarRECIBO"));
+    EXPECT_EQ(ultimaExecucao(), QStringList({"000009", "000001"}));
 }
 
 TEST_F(ImprimirTest, BillingTypeFilterNarrowsClientsUntilEmptiedOrTheWindowCloses)
@@ -795,7 +829,10 @@ TEST_F(ImprimirTest, ClosingClearsTheFilterModeAndRereadsEveryBillKeysActOnThePa
     clica(w("BitBtn1"));
     processaExclusoes();
     EXPECT_EQ(F_Imprimir, nullptr);
-    EXPECT_EQ(ModoFiltro, "");
+    // The filter went with the window: opened again, it lists every bill.
+    menu->Imprimir1Click();
+    ASSERT_NE(F_Imprimir, nullptr);
+    EXPECT_EQ(modo(), FiltroDeCobrancas::Modo::Todas);
     EXPECT_EQ(query()->rowCount(), 2);
 }
 
@@ -851,13 +888,13 @@ TEST_F(ImprimirTest, ReceiptOfOneBillThroughTheServiceMakesNoPrintWindow)
     cobranca("A07", marco, "2024", "000001", {{"VR_HONO", 5.0}});
     cobranca("A07", "Abril", "2024", "000002", {{"VR_HONO", 7.0}});
     entra();
-    query()->close();
-    query()->setSql(QStringLiteral("SELECT * FROM COBRANCA WHERE ANO = :ANO AND MES = :MES AND COD_CLI = :COD_CLI"),
-                    {{"ANO", "2024"}, {"MES", "Abril"}, {"COD_CLI", "A07"}});
-    query()->open();
+    Dataset *conta = F_Tabelas->ConsultaDeCobrancas(QStringLiteral("QrRecibo"), F_Tabelas);
+    conta->setSql(QStringLiteral("SELECT * FROM COBRANCA WHERE ANO = :ANO AND MES = :MES AND COD_CLI = :COD_CLI"),
+                  {{"ANO", "2024"}, {"MES", "Abril"}, {"COD_CLI", "A07"}});
+    conta->open();
     const ServicoDeRelatorios servico = ServicoDeRelatorios::doEscritorio(*F_Tabelas->TbParametros);
     for (const bool dois : {false, true}) {
-        const Resultado r = servico.imprime(ServicoDeRelatorios::recibo(dois), ServicoDeRelatorios::linhas(*query()),
+        const Resultado r = servico.imprime(ServicoDeRelatorios::recibo(dois), ServicoDeRelatorios::linhas(*conta),
                                             Dispositivo::Tela);
         EXPECT_EQ(r.estado, Resultado::Enviado);
         EXPECT_EQ(ultimaExecucao(), QStringList{"000002"});
@@ -868,7 +905,7 @@ TEST_F(ImprimirTest, ReceiptOfOneBillThroughTheServiceMakesNoPrintWindow)
     }
     EXPECT_EQ(saida.envios.size(), 2);
     EXPECT_EQ(F_Imprimir, nullptr);
-    EXPECT_EQ(query()->rowCount(), 1);
+    EXPECT_EQ(conta->rowCount(), 1);
 }
 
 // A report sent to a PDF file goes straight into it (no preview, no print dialog); a record

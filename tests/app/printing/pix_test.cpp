@@ -50,8 +50,7 @@ protected:
     // Every bill, by receipt number, as the receipts print them.
     QList<Record> cobrancas()
     {
-        Dataset *q = F_Tabelas->QrCobranca;
-        q->close();
+        Dataset *q = F_Tabelas->ConsultaDeCobrancas(QStringLiteral("QrCobranca"), F_Tabelas);
         q->setSql(QStringLiteral("SELECT * FROM COBRANCA ORDER BY PAGINA"));
         q->open();
         return ServicoDeRelatorios::linhas(*q);

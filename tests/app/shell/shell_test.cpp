@@ -139,7 +139,6 @@ TEST_F(ShellTest, TabelaDeUsuariosVaziaAdmiteGerencial)
                             F_Tabelas->TbHistoric, F_Tabelas->TbUsuarios, F_Tabelas->TbValores,
                             F_Tabelas->TbParametros})
         EXPECT_TRUE(tabela->isActive()) << tabela->name().toStdString();
-    EXPECT_FALSE(F_Tabelas->QrCobranca->isActive());
 }
 
 TEST_F(ShellTest, LoginPorNomeESenha)
