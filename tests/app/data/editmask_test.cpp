@@ -20,8 +20,9 @@ TEST(EditMaskTest, LiteralsLeftOutOfTheValueComeBackWhenShown)
     for (const Case &c : cases) {
         const EditMask mask(c.notation);
         EXPECT_EQ(mask.withLiterals(c.stored), c.shown) << c.notation.toStdString();
-        if (!mask.storesLiterals())
+        if (!mask.storesLiterals()) {
             EXPECT_EQ(mask.withoutLiterals(c.shown), c.stored) << c.notation.toStdString();
+        }
     }
     // A text that does not fill the mask is shown as stored.
     EXPECT_EQ(EditMask("!>aa.aaa.aaa/aaaa-99;0;_").withLiterals("1234"), "1234");
