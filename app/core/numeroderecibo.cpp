@@ -1,6 +1,21 @@
 #include "numeroderecibo.h"
 
+#include "dataset.h"
+
 #include <algorithm>
+
+QString NumeroDeRecibo::maior(const Dataset &cobrancas)
+{
+    // One pass over the rows, no order built.
+    const int pagina = cobrancas.fieldIndex(QStringLiteral("PAGINA"));
+    QString maior;
+    for (int linha = 0; linha < cobrancas.rowCount(); ++linha) {
+        const QStringView numero = cobrancas.record(linha).text(pagina);
+        if (numero > maior)
+            maior = numero.toString();
+    }
+    return maior;
+}
 
 QString NumeroDeRecibo::completa(const QString &numero)
 {

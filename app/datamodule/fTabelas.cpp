@@ -6,6 +6,7 @@
 #include "fFunc.h"
 #include "honorariodocliente.h"
 #include "novacobranca.h"
+#include "numeroderecibo.h"
 #include "openconnection.h"
 #include "schema.h"
 
@@ -204,10 +205,8 @@ QVariantList TF_Tabelas::GravaNovaCobranca(const QVariantList &valores)
 {
     const int pagina = TbCobranca->fieldIndex(QStringLiteral("PAGINA"));
     if (!m_maiorReciboConhecido) {
-        // One pass over the bills held (the search view shows them all), no order built.
-        m_maiorRecibo.clear();
-        for (int linha = 0; linha < TbPesqCobranca->rowCount(); ++linha)
-            m_maiorRecibo = std::max(m_maiorRecibo, TbPesqCobranca->value(linha, pagina).toString());
+        // The search view shows every bill held.
+        m_maiorRecibo = NumeroDeRecibo::maior(*TbPesqCobranca);
         m_maiorReciboConhecido = true;
     }
     const QVariantList gravada = NovaCobranca(FDConexao()).gravaNova(valores, m_maiorRecibo);
