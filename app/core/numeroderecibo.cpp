@@ -4,16 +4,17 @@
 
 #include <algorithm>
 
-QString NumeroDeRecibo::maior(const Dataset &cobrancas)
+QString NumeroDeRecibo::maior(Dataset &cobrancas)
 {
-    // One pass over the rows, no order built.
-    const int pagina = cobrancas.fieldIndex(QStringLiteral("PAGINA"));
-    QString maior;
-    for (int linha = 0; linha < cobrancas.rowCount(); ++linha) {
-        const QStringView numero = cobrancas.record(linha).text(pagina);
-        if (numero > maior)
-            maior = numero.toString();
-    }
+    // The last row of the PAGINA order, read where it stands: the store keeps the order built,
+    // so that the next time reads one row.
+    const QString ordem = cobrancas.indexFieldNames();
+    const QString pagina = QStringLiteral("PAGINA");
+    cobrancas.setIndexFieldNames(pagina);
+    const QString maior = cobrancas.isEmpty()
+        ? QString()
+        : cobrancas.value(cobrancas.rowCount() - 1, cobrancas.fieldIndex(pagina)).toString();
+    cobrancas.setIndexFieldNames(ordem);
     return maior;
 }
 

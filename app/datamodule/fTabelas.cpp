@@ -6,7 +6,6 @@
 #include "fFunc.h"
 #include "honorariodocliente.h"
 #include "novacobranca.h"
-#include "numeroderecibo.h"
 #include "openconnection.h"
 #include "schema.h"
 
@@ -205,8 +204,10 @@ QVariantList TF_Tabelas::GravaNovaCobranca(const QVariantList &valores)
 {
     const int pagina = TbCobranca->fieldIndex(QStringLiteral("PAGINA"));
     if (!m_maiorReciboConhecido) {
-        // The search view shows every bill held.
-        m_maiorRecibo = NumeroDeRecibo::maior(*TbPesqCobranca);
+        // One pass over the bills held (the search view shows them all), no order built.
+        m_maiorRecibo.clear();
+        for (int linha = 0; linha < TbPesqCobranca->rowCount(); ++linha)
+            m_maiorRecibo = std::max(m_maiorRecibo, TbPesqCobranca->value(linha, pagina).toString());
         m_maiorReciboConhecido = true;
     }
     const QVariantList gravada = NovaCobranca(FDConexao()).gravaNova(valores, m_maiorRecibo);

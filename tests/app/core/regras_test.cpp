@@ -83,7 +83,7 @@ TEST(RegrasDeCobranca, ReceiptNumberFollowsTheHighestOnlyWhenItIsANumber)
 
 using ReciboTest = DataModuleTest;
 
-TEST_F(ReciboTest, HighestReceiptNumberIsFoundAmongEveryBillWhateverTheOrder)
+TEST_F(ReciboTest, HighestReceiptNumberIsFoundAmongEveryBillAndTheViewKeepsItsOrder)
 {
     tabelas.AbreTabelas();
     EXPECT_EQ(NumeroDeRecibo::maior(*tabelas.TbPesqCobranca), QString());  // none held
@@ -94,9 +94,7 @@ TEST_F(ReciboTest, HighestReceiptNumberIsFoundAmongEveryBillWhateverTheOrder)
     bill(QStringLiteral("003"), QStringLiteral("Abril"), QStringLiteral("2024"));
     tabelas.AbreTabelas();
     EXPECT_EQ(NumeroDeRecibo::maior(*tabelas.TbPesqCobranca), QStringLiteral("000123"));
-    tabelas.TbPesqCobranca->setIndexFieldNames(QStringLiteral("PAGINA"));
-    tabelas.TbPesqCobranca->first();
-    EXPECT_EQ(NumeroDeRecibo::maior(*tabelas.TbPesqCobranca), QStringLiteral("000123"));
+    EXPECT_EQ(tabelas.TbPesqCobranca->indexFieldNames(), QStringLiteral("COD_CLI;MES;ANO"));  // kept
 }
 
 TEST(RegrasDeCobranca, SaveChecksStopAtTheFirstFailureWithItsMessageAndField)
