@@ -502,7 +502,7 @@ void TF_Cobranca::LocalizaCobranca()
     if (EmEntrada())
         return;
     protege([this] {
-        SenhaDigitada.clear();
+        RespostaDaPesquisa.clear();
         QString pergunta;
         switch (ordenacao()) {
         case 2: pergunta = QStringLiteral("Ano:"); break;
@@ -510,10 +510,10 @@ void TF_Cobranca::LocalizaCobranca()
         default: pergunta = QStringLiteral("Código do Cliente:"); break;
         }
         const std::optional<QString> resposta =
-            Dialogs::current().inputText(QStringLiteral("Informe"), pergunta, SenhaDigitada);
+            Dialogs::current().inputText(QStringLiteral("Informe"), pergunta, RespostaDaPesquisa);
         if (resposta) {
-            SenhaDigitada = *resposta;
-            dataset()->findNearest(SenhaDigitada);
+            RespostaDaPesquisa = *resposta;
+            dataset()->findNearest(RespostaDaPesquisa);
         }
         IgualaEditCobranca();
     });
