@@ -7,9 +7,9 @@
 class QPrinter;
 
 // The one seam through which the programs show message boxes, ask questions, prompt for a
-// line of text, choose files or folders and choose where to print. The programs set QtDialogs
-// as the default; the tests install ScriptedDialogs, which records every box and answers from
-// a queue.
+// line of text, choose files or folders and choose where to print. The programs set
+// DesktopDialogs as the default; the tests install ScriptedDialogs, which records every box
+// and answers from a queue.
 class Dialogs
 {
 public:
@@ -39,6 +39,6 @@ public:
     static Dialogs &current();
     // Takes no ownership; passing nullptr restores the default.
     static void install(Dialogs *dialogs);
-    // The program's own boxes (QtDialogs, set by PreparaInterface); takes no ownership.
+    // The program's own boxes (DesktopDialogs, set by PreparaInterface); takes no ownership.
     static void setDefault(Dialogs *dialogs);
 };

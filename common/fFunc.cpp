@@ -13,6 +13,7 @@
 QString UsuarioAtual;
 QString NivelAtual;
 QString SenhaDigitada;
+QString RespostaDaPesquisa;
 QString TextoMensagem;
 QString CodigoNovo;
 int TotalRegistros = 0;

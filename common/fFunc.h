@@ -9,7 +9,8 @@ class QComboBox;
 // Texts start empty and the count at 0; only the windows that own them reset them.
 extern QString UsuarioAtual;    // the logged-in user's name
 extern QString NivelAtual;      // "Funcional" or "Gerencial"
-extern QString SenhaDigitada;   // typed password; also the answer buffer of the search prompts
+extern QString SenhaDigitada;   // the password typed at login
+extern QString RespostaDaPesquisa;  // the text the last search prompt was answered with
 extern QString TextoMensagem;   // a message or prompt being composed
 extern QString CodigoNovo;      // the next code found by BuscaCodigo
 extern int TotalRegistros;      // rows of the dataset just opened

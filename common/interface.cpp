@@ -1,8 +1,8 @@
 #include "interface.h"
 
+#include "ajustedosdialogosdoqt.h"
+#include "desktopdialogs.h"
 #include "desktopplatform.h"
-#include "dialogosdoqt.h"
-#include "qtdialogs.h"
 
 #include <QApplication>
 #include <QHash>
@@ -58,7 +58,7 @@ public:
 void PreparaInterface(const QString &icone)
 {
     // The boxes and the desktop's calls of a program with windows.
-    static QtDialogs caixas;
+    static DesktopDialogs caixas;
     static DesktopPlatform desktop;
     Dialogs::setDefault(&caixas);
     Platform::setDefault(&desktop);
@@ -76,7 +76,7 @@ void PreparaInterface(const QString &icone)
         QCoreApplication::installTranslator(new TextosQueFaltam(qApp));
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         QApplication::setStyle(new EstiloDoPrograma(QApplication::style()->name()));
-        qApp->installEventFilter(new DialogosDoQt(qApp));
+        qApp->installEventFilter(new AjusteDosDialogosDoQt(qApp));
     }
     QApplication::setWindowIcon(QIcon(icone));
 }

@@ -178,6 +178,7 @@ void TF_Usuarios::ButGravarClick()
         return;
 
     QString falha;
+    bool senhaDeOutro = false;
     {
         CursorOcupado cursor;
         try {
@@ -185,12 +186,13 @@ void TF_Usuarios::ButGravarClick()
         } catch (const DatasetError &erro) {
             m_usuarios->cancel();
             falha = erro.message();
+            // The password is the table's key: one another user holds is a duplicate key.
+            senhaDeOutro = erro.cause() == DatasetError::Cause::Duplicate;
         }
     }
     if (!falha.isEmpty()) {
-        // A password another user holds is refused by the table's key. The database's
-        // text then names the password, so it is not shown.
-        if (falha.contains(QLatin1String("PK_PSWZORV")))
+        // The database's text then names the password, so it is not shown.
+        if (senhaDeOutro)
             return recusa(senhaJaCadastrada);
         Mensagem(QStringLiteral("O usuário não foi gravado!\n") + falha, 1);
         ui->EditaSenha->setFocus();

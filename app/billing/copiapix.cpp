@@ -30,7 +30,7 @@ QBoxLayout *layoutDe(QWidget *widget, QLayout *em)
 } // namespace
 
 CopiaPix::CopiaPix(Dataset *cobrancas, QWidget *vizinho)
-    : QObject(vizinho), m_cobrancas(cobrancas), m_botao(new QPushButton(QStringLiteral("Copiar PI&X")))
+    : QObject(vizinho), m_cobrancas(cobrancas), m_campos(*cobrancas), m_botao(new QPushButton(QStringLiteral("Copiar PI&X")))
 {
     m_botao->setObjectName(QStringLiteral("ButCopiarPix"));
     const QString dica = QStringLiteral("Copia o código PIX copia e cola do valor a pagar (Alt+X)");
@@ -49,15 +49,9 @@ QString CopiaPix::codigo() const
 {
     if (!F_Tabelas->TemChavePix() || m_cobrancas->state() != Dataset::State::Browse || m_cobrancas->currentRow() < 0)
         return {};
-    // Only what the code carries: the letterhead's logo is not read for it.
-    const Dataset &parametros = *F_Tabelas->TbParametros;
-    if (!parametros.isActive() || parametros.isEmpty())
-        return {};
-    Relatorio::Escritorio escritorio;
-    escritorio.chavePix = parametros.fieldValue(QStringLiteral("K_CHAVE_PIX")).toString().trimmed();
-    escritorio.proprietario = parametros.fieldValue(QStringLiteral("K_PROPRIET")).toString();
-    escritorio.cidade = parametros.fieldValue(QStringLiteral("K_CIDADE")).toString();
-    return Relatorio::PixDoRecibo(escritorio, m_cobrancas->record(m_cobrancas->currentRow()));
+    // The letterhead's logo is not read for the code.
+    return Relatorio::PixDoRecibo(Relatorio::Escritorio::semLogotipo(*F_Tabelas->TbParametros),
+                                  m_campos.cobranca(m_cobrancas->record(m_cobrancas->currentRow())));
 }
 
 void CopiaPix::copia()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "camposcobranca.h"
+
 #include <QObject>
 
 class Dataset;
@@ -27,5 +29,6 @@ public:
 
 private:
     Dataset *m_cobrancas;
+    const CamposCobranca m_campos;
     QPushButton *m_botao;
 };

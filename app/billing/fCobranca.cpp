@@ -32,10 +32,6 @@ const QString ano = QStringLiteral("ANO");
 const QString pagina = QStringLiteral("PAGINA");
 const QString ordemChave = QStringLiteral("COD_CLI;MES;ANO");
 
-// The amounts shown with the browse format or the entry format.
-const char *const valores[] = {"VR_HONO", "VR_XEROXCO", "VR_XEROXAU", "VR_FIRMA", "VR_HISTO1",
-                               "VR_HISTO2", "VR_HISTO3", "VR_HISTO4", "VR_TOTAL", "VR_PAGO"};
-
 // The lists of names: the shared dataset is ordered by the field (it stays so) and moved to its
 // first row, and every row's value is taken in that order.
 QStringList valoresEmOrdem(Dataset *dados, const QString &campo)
@@ -131,11 +127,7 @@ void TF_Cobranca::preparaCampos()
 void TF_Cobranca::adicionaVerificacoes()
 {
     using Campo = VerificacoesDeCobranca::Campo;
-    const auto clienteExiste = [](const QString &codigo) {
-        return !F_Tabelas->TbClientes->lookup(QStringLiteral("CODIGO"), codigo, QStringLiteral("CODIGO")).isNull();
-    };
-    const auto cobrancaExiste = [this](const Cobranca &) { return CobrancaExiste(); };
-    for (const VerificacoesDeCobranca::Verificacao &v : VerificacoesDeCobranca::todas(clienteExiste, cobrancaExiste)) {
+    for (const VerificacoesDeCobranca::Verificacao &v : VerificacoesDeCobranca::todas(clienteExiste(), cobrancaExiste())) {
         QWidget *campo = nullptr;
         switch (v.campo) {
         case Campo::CodigoCliente: campo = ui->EditCOD_CLI; break;
@@ -145,15 +137,44 @@ void TF_Cobranca::adicionaVerificacoes()
         case Campo::Pagina: campo = ui->DBEditPAGINA; break;
         }
         std::function<void()> depois;
-        if (v.existente) {
-            depois = [this] {
-                CancelaRegistro();
-                IncluiRegistro();
-            };
-        }
+        if (v.existente)
+            depois = [this] { RecomecaInclusao(); };
         adicionaVerificacao([this, falta = v.falta] { return falta(cobrancaDigitada(), EmInclusao()); },
                             v.mensagem, campo, depois);
     }
+}
+
+VerificacoesDeCobranca::ClienteExiste TF_Cobranca::clienteExiste()
+{
+    return [](const QString &codigo) {
+        return !F_Tabelas->TbClientes->lookup(QStringLiteral("CODIGO"), codigo, QStringLiteral("CODIGO")).isNull();
+    };
+}
+
+VerificacoesDeCobranca::CobrancaExiste TF_Cobranca::cobrancaExiste()
+{
+    return [](const Cobranca &c) {
+        return F_Tabelas->TbPesqCobranca->locate({codCli, mes, ano}, {c.codCli, c.mes, c.ano});
+    };
+}
+
+bool TF_Cobranca::verificaAoSair(const VerificacoesDeCobranca::Verificacao &verificacao, QWidget *campo)
+{
+    // The key fields are open only while a new bill is entered.
+    if (!verificacao.falta(cobrancaDigitada(), true))
+        return true;
+    Mensagem(verificacao.mensagem, 2);
+    if (verificacao.existente)
+        RecomecaInclusao();
+    else
+        campo->setFocus();
+    return false;
+}
+
+void TF_Cobranca::RecomecaInclusao()
+{
+    CancelaRegistro();
+    IncluiRegistro();
 }
 
 QString TF_Cobranca::mesDigitado() const
@@ -236,10 +257,14 @@ void TF_Cobranca::LimpaEdit()
     ui->EditANO->clear();
 }
 
+// The amounts shown with the browse format or the entry format: the eight items, the total
+// and what was paid.
 void TF_Cobranca::defineMascara(const QString &formato)
 {
-    for (const char *campo : valores)
+    for (const char *campo : Cobranca::colunasDosItens)
         dataset()->setDisplayFormat(QString::fromLatin1(campo), formato);
+    for (const QString &campo : {QStringLiteral("VR_TOTAL"), QStringLiteral("VR_PAGO")})
+        dataset()->setDisplayFormat(campo, formato);
 }
 
 void TF_Cobranca::HabilitaMascarasCobranca()
@@ -269,11 +294,9 @@ void TF_Cobranca::EstadoEdicao()
 void TF_Cobranca::PreparaInclusao()
 {
     Dataset *d = dataset();
-    d->setIndexFieldNames(pagina);
     m_paginaProposta.clear();
-    // The highest stored number is the last in that order, read where it stands.
-    d->last();
-    const QString maior = d->isEmpty() ? QString() : d->value(d->rowCount() - 1, d->fieldIndex(pagina)).toString();
+    // The highest number among every bill held, whatever this window's view shows.
+    const QString maior = NumeroDeRecibo::maior(*F_Tabelas->TbPesqCobranca);
     QString naoNumerico;
     if (const std::optional<QString> proximo = NumeroDeRecibo::proximo(maior)) {
         m_paginaProposta = *proximo;
@@ -344,15 +367,8 @@ bool TF_Cobranca::AplicaRegistro()
 void TF_Cobranca::RegistroExistente()
 {
     // The entry is dropped and a fresh one begins.
-    Mensagem(QStringLiteral("Registro já existente!"), 2);
-    CancelaRegistro();
-    IncluiRegistro();
-}
-
-bool TF_Cobranca::CobrancaExiste() const
-{
-    return F_Tabelas->TbPesqCobranca->locate(
-        {codCli, mes, ano}, {ui->EditCOD_CLI->text(), mesDigitado(), ui->EditANO->text()});
+    Mensagem(VerificacoesDeCobranca::mensagemExistente(), 2);
+    RecomecaInclusao();
 }
 
 QString TF_Cobranca::PerguntaExclusao() const
@@ -368,16 +384,10 @@ QString TF_Cobranca::PerguntaExclusao() const
 void TF_Cobranca::EditCOD_CLIExit()
 {
     const QString codigo = ui->EditCOD_CLI->text();
-    if (codigo.isEmpty())
+    if (codigo.isEmpty() || !verificaAoSair(VerificacoesDeCobranca::cliente(clienteExiste()), ui->EditCOD_CLI))
         return;
-    const QVariant razao = F_Tabelas->TbClientes->lookup(QStringLiteral("CODIGO"), codigo,
-                                                         QStringLiteral("RAZAOSOC"));
-    if (F_Tabelas->TbClientes->lookup(QStringLiteral("CODIGO"), codigo, QStringLiteral("CODIGO")).isNull()) {
-        Mensagem(QStringLiteral("Cliente inexistente!"), 2);
-        ui->EditCOD_CLI->setFocus();
-        return;
-    }
-    ui->ComboBoxRAZAOSOC->setEditText(razao.toString());
+    ui->ComboBoxRAZAOSOC->setEditText(
+        F_Tabelas->TbClientes->lookup(QStringLiteral("CODIGO"), codigo, QStringLiteral("RAZAOSOC")).toString());
 }
 
 void TF_Cobranca::ComboBoxRAZAOSOCDropDown()
@@ -408,10 +418,8 @@ void TF_Cobranca::ComboBoxMESExit()
     const QString texto = mesDigitado();
     if (texto != ui->ComboBoxMES->currentText())
         ui->ComboBoxMES->setEditText(texto);
-    if (!texto.isEmpty() && !ValidaMes(texto)) {
-        Mensagem(QStringLiteral("Mês incorreto!"), 2);
-        ui->ComboBoxMES->setFocus();
-    }
+    if (!texto.isEmpty())
+        verificaAoSair(VerificacoesDeCobranca::mes(), ui->ComboBoxMES);
     if (ui->EditANO->text().isEmpty())
         ui->EditANO->setText(NumeroComZeros(QDate::currentDate().year(), 4));
 }
@@ -421,8 +429,7 @@ void TF_Cobranca::EditANOExit()
     if (ui->EditANO->text().isEmpty())
         return;
     ui->EditANO->setText(CompletaZerosEsquerda(4, ui->EditANO->text()));
-    if (CobrancaExiste())
-        RegistroExistente();
+    verificaAoSair(VerificacoesDeCobranca::existente(cobrancaExiste()), ui->EditCOD_CLI);
 }
 
 void TF_Cobranca::DBEditPAGINAEnter()
@@ -491,7 +498,7 @@ void TF_Cobranca::LocalizaCobranca()
     if (EmEntrada())
         return;
     protege([this] {
-        SenhaDigitada.clear();
+        RespostaDaPesquisa.clear();
         QString pergunta;
         switch (ordenacao()) {
         case 2: pergunta = QStringLiteral("Ano:"); break;
@@ -499,10 +506,10 @@ void TF_Cobranca::LocalizaCobranca()
         default: pergunta = QStringLiteral("Código do Cliente:"); break;
         }
         const std::optional<QString> resposta =
-            Dialogs::current().inputText(QStringLiteral("Informe"), pergunta, SenhaDigitada);
+            Dialogs::current().inputText(QStringLiteral("Informe"), pergunta, RespostaDaPesquisa);
         if (resposta) {
-            SenhaDigitada = *resposta;
-            dataset()->findNearest(SenhaDigitada);
+            RespostaDaPesquisa = *resposta;
+            dataset()->findNearest(RespostaDaPesquisa);
         }
         IgualaEditCobranca();
     });

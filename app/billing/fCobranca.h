@@ -2,6 +2,7 @@
 
 #include "cobranca.h"
 #include "registerform.h"
+#include "verificacoesdecobranca.h"
 
 namespace Ui {
 class F_Cobranca;
@@ -70,7 +71,15 @@ private:
     void SelecionaReciboCobranca();
     // The receipt of the bill that query holds, two or four to a sheet, on the screen.
     void ImprimeReciboCobranca(bool doisPorFolha);
-    bool CobrancaExiste() const;
+    // What the save's checks look up: the clients and the bills held.
+    static VerificacoesDeCobranca::ClienteExiste clienteExiste();
+    static VerificacoesDeCobranca::CobrancaExiste cobrancaExiste();
+    // A check of the save run again as a field of the key is left: when the bill fails it,
+    // its message, then the focus back on campo, or for a bill stored already a fresh entry.
+    // False when it failed.
+    bool verificaAoSair(const VerificacoesDeCobranca::Verificacao &verificacao, QWidget *campo);
+    // The entry dropped and a fresh one begun.
+    void RecomecaInclusao();
     // The button that copies the current bill's PIX code, beside the receipt's.
     void CriaCopiarPix();
     void defineMascara(const QString &formato);

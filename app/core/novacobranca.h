@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dataseterror.h"
+#include "verificacoesdecobranca.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -20,7 +21,7 @@ class CobrancaExistente : public DatasetError
 {
 public:
     explicit CobrancaExistente(const QVariant &valor)
-        : DatasetError(QStringLiteral("Registro já existente!"), Cause::Duplicate), valor(valor) {}
+        : DatasetError(VerificacoesDeCobranca::mensagemExistente(), Cause::Duplicate), valor(valor) {}
     QVariant valor;
 };
 

@@ -1,6 +1,22 @@
 #include "numeroderecibo.h"
 
+#include "dataset.h"
+
 #include <algorithm>
+
+QString NumeroDeRecibo::maior(Dataset &cobrancas)
+{
+    // The last row of the PAGINA order, read where it stands: the store keeps the order built,
+    // so that the next time reads one row.
+    const QString ordem = cobrancas.indexFieldNames();
+    const QString pagina = QStringLiteral("PAGINA");
+    cobrancas.setIndexFieldNames(pagina);
+    const QString maior = cobrancas.isEmpty()
+        ? QString()
+        : cobrancas.value(cobrancas.rowCount() - 1, cobrancas.fieldIndex(pagina)).toString();
+    cobrancas.setIndexFieldNames(ordem);
+    return maior;
+}
 
 QString NumeroDeRecibo::completa(const QString &numero)
 {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+class Dataset;
+
 // The receipt number of a bill (PAGINA): digits, filled with zeros on the left to six. A new
 // bill takes one more than the highest stored number.
 class NumeroDeRecibo
@@ -10,6 +12,9 @@ class NumeroDeRecibo
 public:
     static constexpr int largura = 6;
 
+    // The highest receipt number among the bills a view holds, compared as stored text;
+    // empty when it holds none. The view keeps its order.
+    static QString maior(Dataset &cobrancas);
     // The number filled with zeros on the left to largura; a wider one is left as it is.
     static QString completa(const QString &numero);
     // The value of a stored number: none stored (empty) is 0; empty when it is not a number

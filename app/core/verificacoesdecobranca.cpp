@@ -8,15 +8,39 @@ VerificacoesDeCobranca::todas(ClienteExiste clienteExiste, CobrancaExiste cobran
     return {
         {QStringLiteral("Necessário informar o Código do Cliente!"), Campo::CodigoCliente, false,
          [](const Cobranca &c, bool) { return c.codCli.isEmpty(); }},
-        {QStringLiteral("Cliente inexistente!"), Campo::Cliente, false,
-         [clienteExiste](const Cobranca &c, bool inclusao) { return inclusao && !clienteExiste(c.codCli); }},
-        {QStringLiteral("Mês incorreto!"), Campo::Mes, false,
-         [](const Cobranca &c, bool) { return !ValidaMes(c.mes); }},
+        cliente(std::move(clienteExiste)),
+        mes(),
         {QStringLiteral("Necessário informar o Ano!"), Campo::Ano, false,
          [](const Cobranca &c, bool) { return c.ano.isEmpty(); }},
-        {QStringLiteral("Registro já existente!"), Campo::CodigoCliente, true,
-         [cobrancaExiste](const Cobranca &c, bool inclusao) { return inclusao && cobrancaExiste(c); }},
+        existente(std::move(cobrancaExiste)),
         {QStringLiteral("Necessário informar o Número de Página!"), Campo::Pagina, false,
          [](const Cobranca &c, bool) { return c.pagina.isEmpty(); }},
     };
+}
+
+VerificacoesDeCobranca::Verificacao VerificacoesDeCobranca::cliente(ClienteExiste clienteExiste)
+{
+    return {QStringLiteral("Cliente inexistente!"), Campo::Cliente, false,
+            [clienteExiste = std::move(clienteExiste)](const Cobranca &c, bool inclusao) {
+                return inclusao && !clienteExiste(c.codCli);
+            }};
+}
+
+VerificacoesDeCobranca::Verificacao VerificacoesDeCobranca::mes()
+{
+    return {QStringLiteral("Mês incorreto!"), Campo::Mes, false,
+            [](const Cobranca &c, bool) { return !ValidaMes(c.mes); }};
+}
+
+VerificacoesDeCobranca::Verificacao VerificacoesDeCobranca::existente(CobrancaExiste cobrancaExiste)
+{
+    return {mensagemExistente(), Campo::CodigoCliente, true,
+            [cobrancaExiste = std::move(cobrancaExiste)](const Cobranca &c, bool inclusao) {
+                return inclusao && cobrancaExiste(c);
+            }};
+}
+
+QString VerificacoesDeCobranca::mensagemExistente()
+{
+    return QStringLiteral("Registro já existente!");
 }

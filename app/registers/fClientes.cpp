@@ -270,15 +270,15 @@ void TF_Clientes::ButValoresClick()
 void TF_Clientes::ButLocalizarClick()
 {
     protege([this] {
-        SenhaDigitada.clear();
+        RespostaDaPesquisa.clear();
         const QString pergunta = ordenacao() == 1 ? QStringLiteral("Nome do Cliente:")
                                                   : QStringLiteral("Código do Cliente:");
         const std::optional<QString> resposta =
             Dialogs::current().inputText(QStringLiteral("Informe"), pergunta, QString());
         if (resposta) {
-            SenhaDigitada = *resposta;
+            RespostaDaPesquisa = *resposta;
             // Codes and names are kept in capitals: the text is compared in capitals too.
-            dataset()->findNearest(SenhaDigitada.toUpper());
+            dataset()->findNearest(RespostaDaPesquisa.toUpper());
         }
         IgualaEditClientes();
     });

@@ -32,15 +32,11 @@ FirebirdFailure::Codes errorCodes(Firebird::IStatus *status)
     return FirebirdFailure::codes(status->getErrors());
 }
 
-bool noAnswer(const FirebirdFailure::Codes &codes, const FirebirdTarget &target, qint64 elapsedMs)
+FirebirdError::Cause reachCause(const FirebirdFailure::Codes &codes, const FirebirdTarget &target,
+                                qint64 elapsedMs)
 {
-    if (target.isEmbedded() || elapsedMs < target.answerTimeout() * 1000 - 500)
-        return false;
-    for (const FirebirdFailure::Code &failure : codes) {
-        if (failure.code == isc_connect_reject || failure.code == isc_network_error)
-            return true;
-    }
-    return false;
+    const bool waitRanOut = !target.isEmbedded() && elapsedMs >= target.answerTimeout() * 1000 - 500;
+    return FirebirdFailure::cause(codes, waitRanOut);
 }
 
 void throwError(Firebird::IStatus *status)

@@ -32,9 +32,10 @@ QString describe(Firebird::IStatus *status);
 // The error codes of a failed status, each with the first text argument that follows it.
 FirebirdFailure::Codes errorCodes(Firebird::IStatus *status);
 
-// Whether a failure to reach target's server (elapsedMs after the first try) came from the
-// wait for its answer running out: a server that took the connection and never answered.
-bool noAnswer(const FirebirdFailure::Codes &codes, const FirebirdTarget &target, qint64 elapsedMs);
+// The cause of a failure to reach target's server, elapsedMs after the first try: NoAnswer
+// when the wait for its answer ran out (FirebirdFailure::cause).
+FirebirdError::Cause reachCause(const FirebirdFailure::Codes &codes, const FirebirdTarget &target,
+                                qint64 elapsedMs);
 
 // Runs body and turns a failure of the client into a FirebirdError carrying its message.
 [[noreturn]] void throwError(Firebird::IStatus *status);

@@ -38,13 +38,13 @@ FirebirdError describeFailure(Firebird::IStatus *status, const FirebirdTarget &t
 {
     using Cause = FirebirdError::Cause;
     const auto codes = FbClient::errorCodes(status);
-    const Cause cause = FirebirdFailure::cause(codes);
+    const Cause cause = FbClient::reachCause(codes, target, elapsedMs);
     if (cause == Cause::InUse)
         return FirebirdError(QStringLiteral("A base de dados %1 está aberta por outro programa "
                                             "e não pode ser usada agora.")
                                  .arg(target.database),
                              Cause::InUse);
-    if (FbClient::noAnswer(codes, target, elapsedMs))
+    if (cause == Cause::NoAnswer)
         return FirebirdError(QStringLiteral("O servidor %1 não respondeu em %2 segundos.")
                                  .arg(target.host)
                                  .arg(target.answerTimeout()),

@@ -19,10 +19,12 @@ struct Kind
     std::initializer_list<intptr_t> codes;
 };
 
+const Kind unreachable{Cause::Unreachable, {isc_network_error, isc_connect_reject}};
+
 const Kind kinds[] = {
     // A connection in use that breaks is told as a network error too: the break comes first.
     {Cause::Lost, {isc_net_read_err, isc_net_write_err, isc_conn_lost, isc_lost_db_connection}},
-    {Cause::Unreachable, {isc_network_error, isc_connect_reject}},
+    unreachable,
     {Cause::Refused, {isc_login}},
     {Cause::DiskFull, {isc_gbak_disk_space_ex}},
     {Cause::Exists, {isc_gbak_db_exists}},
@@ -105,6 +107,17 @@ FirebirdError::Cause FirebirdFailure::cause(const Codes &codes)
         }
     }
     return Cause::Other;
+}
+
+FirebirdError::Cause FirebirdFailure::cause(const Codes &codes, bool waitRanOut)
+{
+    if (waitRanOut) {
+        for (const Code &failure : codes) {
+            if (std::find(unreachable.codes.begin(), unreachable.codes.end(), failure.code) != unreachable.codes.end())
+                return Cause::NoAnswer;
+        }
+    }
+    return cause(codes);
 }
 
 FirebirdError::Cause FirebirdFailure::cause(const QSqlError &error)

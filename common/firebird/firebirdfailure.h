@@ -27,6 +27,10 @@ public:
     static Codes codes(const intptr_t *statusVector);
 
     static FirebirdError::Cause cause(const Codes &codes);
+    // The cause of a failure to reach a server: one found unreachable once the wait for its
+    // answer had run out took the connection and never answered (NoAnswer), whatever else
+    // the status holds; any other failure as cause(codes).
+    static FirebirdError::Cause cause(const Codes &codes, bool waitRanOut);
     static FirebirdError::Cause cause(const QSqlError &error);
 
     // What the user is told of a failure of that cause on a connection in use: in Portuguese

@@ -19,10 +19,7 @@ FirebirdError serviceFailure(Firebird::IStatus *status, const FirebirdTarget &ta
                              qint64 elapsedMs)
 {
     const auto codes = FbClient::errorCodes(status);
-    const FirebirdError::Cause cause = FbClient::noAnswer(codes, target, elapsedMs)
-        ? FirebirdError::Cause::NoAnswer
-        : FirebirdFailure::cause(codes);
-    return FirebirdError(FbClient::describe(status), cause);
+    return FirebirdError(FbClient::describe(status), FbClient::reachCause(codes, target, elapsedMs));
 }
 
 // Starts the action that fillRequest describes and reads the service's output line by line

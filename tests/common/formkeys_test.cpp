@@ -1,5 +1,5 @@
+#include "desktopdialogs.h"
 #include "formkeys.h"
-#include "qtdialogs.h"
 #include "recordingplatform.h"
 #include "scripteddialogs.h"
 
@@ -130,7 +130,7 @@ TEST(FormKeys, CaixaAbertaPelaJanelaFicaComSuasTeclas)
     EXPECT_EQ(cancelado.count(), 0);
 
     // The real question box: Esc gives its own answer, Não, whatever the default button.
-    QtDialogs caixas;
+    DesktopDialogs caixas;
     for (bool padraoSim : {true, false}) {
         QTimer::singleShot(0, [] {
             QWidget *caixa = QApplication::activeModalWidget();

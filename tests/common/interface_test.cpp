@@ -1,7 +1,7 @@
 // Qt's own texts in Portuguese, Brazil's formats in Qt's own widgets, passwords shown as
 // asterisks, the program's icon and boxes as wide as their titles, on the real Qt dialogs.
+#include "desktopdialogs.h"
 #include "interface.h"
-#include "qtdialogs.h"
 
 #include <QAbstractFileIconProvider>
 #include <QAction>
@@ -193,7 +193,7 @@ TEST(Interface, ZoomDaPreviaComVirgula)
 TEST(Interface, SenhaPedidaMostraUmAsteriscoPorCaractere)
 {
     PreparaInterface(QStringLiteral(":/icones/zorv.png"));
-    QtDialogs dialogs;
+    DesktopDialogs dialogs;
     QString mostrado;
     QTimer::singleShot(0, [&] {
         auto *pedido = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
@@ -211,7 +211,7 @@ TEST(Interface, CaixasDeixamOTituloInteiro)
 {
     // A short message under a long title: the user's name is part of every box's title.
     const QString titulo = QStringLiteral("Informação ADMINISTRADOR DO ESCRITÓRIO");
-    QtDialogs dialogs;
+    DesktopDialogs dialogs;
     for (const bool pergunta : {false, true}) {
         SCOPED_TRACE(pergunta ? "pergunta" : "mensagem");
         int largura = 0;

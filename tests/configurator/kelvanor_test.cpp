@@ -1,9 +1,9 @@
 #include "kelvanorfixture.h"
 
+#include "desktopdialogs.h"
 #include "firebirdconnection.h"
 #include "firebirderror.h"
 #include "interface.h"
-#include "qtdialogs.h"
 #include "recordingplatform.h"
 #include "uFunc.h"
 
@@ -634,7 +634,7 @@ TEST_F(KelvanorTest, EscNoSeletorDePastaNaoLimpaAJanela)
     abreSemIni();
     preenche(programa.path(), "DB.FDB", "localhost", "3050", "SYSDBA", "masterkey");
     Dialogs *roteiro = &Dialogs::current();
-    QtDialogs seletores;
+    DesktopDialogs seletores;
     Dialogs::install(&seletores);
     const auto restaura = qScopeGuard([roteiro] { Dialogs::install(roteiro); });
     bool viuOSeletor = false;

@@ -31,6 +31,7 @@ public:
         UsuarioAtual.clear();
         NivelAtual.clear();
         SenhaDigitada.clear();
+        RespostaDaPesquisa.clear();
         TextoMensagem.clear();
         CodigoNovo.clear();
         TotalRegistros = 0;

@@ -1,6 +1,6 @@
 #include "brcode.h"
 
-#include <cmath>
+#include "formatovalor.h"
 
 namespace BrCode {
 
@@ -50,7 +50,7 @@ QString semAcentos(const QString &texto, int maximo)
 
 QString payload(const Dados &d)
 {
-    const qint64 centavos = std::llround(d.valor * 100.0);
+    const qint64 centavos = EmCentavos(d.valor);
     const QString nome = semAcentos(d.nome, 25);
     const QString cidade = semAcentos(d.cidade, 15);
     if (d.chave.isEmpty() || centavos <= 0 || nome.isEmpty() || cidade.isEmpty())

@@ -6,7 +6,7 @@
 
 namespace Relatorio {
 
-Escritorio Escritorio::de(const Dataset &parametros)
+Escritorio Escritorio::semLogotipo(const Dataset &parametros)
 {
     Escritorio e;
     if (!parametros.isActive() || parametros.isEmpty())
@@ -24,6 +24,14 @@ Escritorio Escritorio::de(const Dataset &parametros)
     e.moeda = texto("K_MOEDA");
     if (parametros.fieldIndex(QStringLiteral("K_CHAVE_PIX")) >= 0)
         e.chavePix = texto("K_CHAVE_PIX").trimmed();
+    return e;
+}
+
+Escritorio Escritorio::de(const Dataset &parametros)
+{
+    Escritorio e = semLogotipo(parametros);
+    if (!parametros.isActive() || parametros.isEmpty())
+        return e;
     try {
         e.logotipo = ImagemBitmap(parametros.fieldValue(QStringLiteral("K_LOGOTIPO")).toByteArray());
     } catch (const Erro &) {

@@ -23,6 +23,8 @@ struct Escritorio
 
     // The current row of the parameter dataset; all empty when it has none.
     static Escritorio de(const Dataset &parametros);
+    // The same but the logo, left null: for what needs no picture (the PIX code).
+    static Escritorio semLogotipo(const Dataset &parametros);
 };
 
 } // namespace Relatorio

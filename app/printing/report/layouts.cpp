@@ -36,6 +36,22 @@ const QRectF caixaPix4(75.7, 90.2, 21.4, 21.4);
 // The records of a run, shared by every element of its template.
 using Registros = std::shared_ptr<const QList<Record>>;
 
+// The bills of a run read as values, their columns found once for the run: its records come
+// from one view.
+class Cobrancas
+{
+public:
+    explicit Cobrancas(const QList<Record> &registros)
+    {
+        if (!registros.isEmpty())
+            m_campos.emplace(registros.first().dataset());
+    }
+    Cobranca de(const Record &r) const { return m_campos->cobranca(r); }
+
+private:
+    std::optional<CamposCobranca> m_campos;
+};
+
 double numero(const Record &r, const QString &campo)
 {
     return r.value(campo).toDouble();  // null counts as 0
@@ -127,10 +143,11 @@ const QString paguePix = QStringLiteral("Pague com PIX");
 Texto codigoPix(const Registros &rs, const Escritorio &e)
 {
     auto feitos = std::make_shared<QList<std::optional<QString>>>(rs->size());
-    return [rs, e, feitos](const Momento &m) {
+    auto cobrancas = std::make_shared<const Cobrancas>(*rs);
+    return [rs, e, feitos, cobrancas](const Momento &m) {
         std::optional<QString> &feito = (*feitos)[m.registro];
         if (!feito)
-            feito = PixDoRecibo(e, rs->at(m.registro));
+            feito = PixDoRecibo(e, cobrancas->de(rs->at(m.registro)));
         return *feito;
     };
 }
@@ -231,18 +248,21 @@ QString ValorExtenso(const Escritorio &e, const Record &r, const QDate &hoje)
     return frase + QLatin1Char('\n') + local;
 }
 
-QString Situacao(const Record &r)
+QString Situacao(const Cobranca &cobranca)
 {
-    return CamposCobranca(r.dataset()).valores(r).pagoAoCentavo() ? QStringLiteral("PAGO")
-                                                                  : QStringLiteral("    ");
+    return cobranca.pagoAoCentavo() ? QStringLiteral("PAGO") : QStringLiteral("    ");
+}
+
+QString PixDoRecibo(const Escritorio &e, const Cobranca &cobranca)
+{
+    if (e.chavePix.isEmpty())
+        return {};
+    return BrCode::payload({e.chavePix, cobranca.aPagar(), e.proprietario, e.cidade, cobranca.pagina});
 }
 
 QString PixDoRecibo(const Escritorio &e, const Record &r)
 {
-    if (e.chavePix.isEmpty())
-        return {};
-    const Cobranca cobranca = CamposCobranca(r.dataset()).cobranca(r);
-    return BrCode::payload({e.chavePix, cobranca.aPagar(), e.proprietario, e.cidade, cobranca.pagina});
+    return PixDoRecibo(e, CamposCobranca(r.dataset()).cobranca(r));
 }
 
 QList<int> RecibosSemPix(const Escritorio &e, const QList<Record> &cobrancas, const Documento &recibos)
@@ -253,9 +273,9 @@ QList<int> RecibosSemPix(const Escritorio &e, const QList<Record> &cobrancas, co
     QSet<int> comCodigo;
     for (const Item &i : recibos.itens(QStringLiteral("PIX")))
         comCodigo.insert(i.registro);
+    const Cobrancas valores(cobrancas);
     for (int i = 0; i < cobrancas.size(); ++i) {
-        const Record &r = cobrancas.at(i);
-        if (EmCentavos(CamposCobranca(r.dataset()).valores(r).aPagar()) > 0 && !comCodigo.contains(i))
+        if (EmCentavos(valores.de(cobrancas.at(i)).aPagar()) > 0 && !comCodigo.contains(i))
             sem.append(i);
     }
     return sem;
@@ -361,6 +381,7 @@ Modelo ppReportRECIBO2(const Escritorio &e, const QList<Record> &cobrancas, cons
 Modelo ppReportCOBRANCA(const Escritorio &e, const QList<Record> &cobrancas, const QDate &hoje)
 {
     const auto rs = std::make_shared<const QList<Record>>(cobrancas);
+    const auto valores = std::make_shared<const Cobrancas>(cobrancas);
     Modelo m;
     m.nomeDocumento = QStringLiteral("Listagem de Cobrança");
 
@@ -393,15 +414,14 @@ Modelo ppReportCOBRANCA(const Escritorio &e, const QList<Record> &cobrancas, con
     el.append(dado(QStringLiteral("ANO"), 86.5, y, 7.1, h, f8, esq, campo(rs, QStringLiteral("ANO"))));
     el.append(dado(QStringLiteral("PAGINA"), 95.2, y, 13.5, h, f8, esq, campo(rs, QStringLiteral("PAGINA"))));
     el.append(dado(QStringLiteral("VR_HONO"), 110.3, y, 15.9, h, f8, dir, valor(rs, QStringLiteral("VR_HONO"))));
-    el.append(dado(QStringLiteral("ppVariableVR_OUTR"), 127.3, y, 15.9, h, f8, dir, [rs](const Momento &mo) {
-        const Record &r = rs->at(mo.registro);
-        return FormataValor(CamposCobranca(r.dataset()).valores(r).outrasCobrancas(), formatoValor);
+    el.append(dado(QStringLiteral("ppVariableVR_OUTR"), 127.3, y, 15.9, h, f8, dir, [rs, valores](const Momento &mo) {
+        return FormataValor(valores->de(rs->at(mo.registro)).outrasCobrancas(), formatoValor);
     }));
     el.append(dado(QStringLiteral("VR_TOTAL"), 144.2, y, 15.9, h, f8, dir, valor(rs, QStringLiteral("VR_TOTAL"))));
     el.append(dado(QStringLiteral("VR_PAGAR"), 161.9, y, 15.9, h, f8, dir, valor(rs, QStringLiteral("VR_PAGAR"))));
     el.append(rotulo(QStringLiteral("("), 181.2, y, 1.1, h, f8));
     el.append(dado(QStringLiteral("ppLabelSTATUS"), 182.3, y, 10.1, h, f8, cen,
-                   [rs](const Momento &mo) { return Situacao(rs->at(mo.registro)); }));
+                   [rs, valores](const Momento &mo) { return Situacao(valores->de(rs->at(mo.registro))); }));
     el.append(rotulo(QStringLiteral(")"), 192.4, y, 1.1, h, f8));
 
     m.rodape.altura = 13.229;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cobranca.h"
 #include "escritorio.h"
 #include "modelo.h"
 #include "paginas.h"
@@ -29,9 +30,11 @@ QString EnderecoRecibo(const Escritorio &e);                           // ppLabe
 QString FoneCnpj(const Escritorio &e);                                 // ppLabelCIDADE_UF2
 QString ValorExtenso(const Escritorio &e, const Record &cobranca, const QDate &hoje);  // ppMemoVR_EXTENSO
 // "PAGO" when what was paid covers the charges, to the cent; four blanks otherwise.
-QString Situacao(const Record &cobranca);                              // ppLabelSTATUS
+QString Situacao(const Cobranca &cobranca);                            // ppLabelSTATUS
 // The PIX copy-and-paste code of a bill for its amount to pay, with the receipt number as
 // its reference; empty when the office has no key or there is nothing to pay.
+QString PixDoRecibo(const Escritorio &e, const Cobranca &cobranca);
+// The same of one row of a bills' view.
 QString PixDoRecibo(const Escritorio &e, const Record &cobranca);
 // The receipts laid out in recibos that owe a PIX code (the office has a key and there is
 // something to pay) and yet print none: their indices in cobrancas, in order.

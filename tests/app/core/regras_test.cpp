@@ -81,6 +81,22 @@ TEST(RegrasDeCobranca, ReceiptNumberFollowsTheHighestOnlyWhenItIsANumber)
     EXPECT_EQ(NumeroDeRecibo::completa(QStringLiteral("1234567")), QStringLiteral("1234567"));
 }
 
+using ReciboTest = DataModuleTest;
+
+TEST_F(ReciboTest, HighestReceiptNumberIsFoundAmongEveryBillAndTheViewKeepsItsOrder)
+{
+    tabelas.AbreTabelas();
+    EXPECT_EQ(NumeroDeRecibo::maior(*tabelas.TbPesqCobranca), QString());  // none held
+    tabelas.FechaTabelas();
+    // In the key order the last bill holds neither the highest number nor a number at all.
+    bill(QStringLiteral("001"), QStringLiteral("Abril"), QStringLiteral("2024"), {{"PAGINA", "000123"}});
+    bill(QStringLiteral("002"), QStringLiteral("Abril"), QStringLiteral("2024"), {{"PAGINA", "000041"}});
+    bill(QStringLiteral("003"), QStringLiteral("Abril"), QStringLiteral("2024"));
+    tabelas.AbreTabelas();
+    EXPECT_EQ(NumeroDeRecibo::maior(*tabelas.TbPesqCobranca), QStringLiteral("000123"));
+    EXPECT_EQ(tabelas.TbPesqCobranca->indexFieldNames(), QStringLiteral("COD_CLI;MES;ANO"));  // kept
+}
+
 TEST(RegrasDeCobranca, SaveChecksStopAtTheFirstFailureWithItsMessageAndField)
 {
     using Campo = VerificacoesDeCobranca::Campo;

@@ -392,7 +392,7 @@ TEST_F(ClientesTest, ProcuraPeloNomeOuPeloCodigoNaOrdemEmVigor)
         auto *ordem = controle<QRadioButton>(F_Clientes, c.ordem);
         if (!ordem->isChecked())
             clica(ordem);
-        SenhaDigitada = QStringLiteral("ABC123");
+        RespostaDaPesquisa = QStringLiteral("ABC123");
         dialogos.answerInput(c.resposta);
         clica(w("ButLocalizar"));
         const auto mostradas = caixas();
@@ -400,7 +400,7 @@ TEST_F(ClientesTest, ProcuraPeloNomeOuPeloCodigoNaOrdemEmVigor)
         EXPECT_EQ(mostradas[0].kind, ScriptedDialogs::Kind::Input);
         EXPECT_EQ(mostradas[0].title, "Informe");
         EXPECT_EQ(mostradas[0].text, c.pergunta);
-        EXPECT_EQ(SenhaDigitada, c.resposta.value_or(QString()));  // the answer, as typed
+        EXPECT_EQ(RespostaDaPesquisa, c.resposta.value_or(QString()));  // the answer, as typed
         EXPECT_EQ(codigo()->text(), c.codigo);
         EXPECT_EQ(tabela()->fieldValue("CODIGO").toString(), c.codigo);
     }

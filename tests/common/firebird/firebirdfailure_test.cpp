@@ -5,6 +5,8 @@
 #include "firebirdstatement.h"
 #include "testdatabase.h"
 
+#include <ibase.h>
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -90,4 +92,30 @@ TEST(FirebirdFailure, ACharacterTheDatabaseCannotHoldIsToldThroughEitherDoor)
     EXPECT_EQ(qtCause(db, updateClient, polish), Cause::Untranslatable);
     FirebirdTransaction t(db);
     EXPECT_EQ(clientCause(t, updateClient, polish), Cause::Untranslatable);
+}
+
+TEST(FirebirdFailure, AServerUnreachableOnceTheWaitRanOutGaveNoAnswerWhateverElseTheStatusHolds)
+{
+    using Codes = FirebirdFailure::Codes;
+    // A server that took the connection and never answered: the network error with the
+    // read that failed under it.
+    const Codes mudo{{isc_network_error, QStringLiteral("servidor")}, {isc_net_read_err, {}}};
+    const Codes recusado{{isc_connect_reject, {}}};
+    const Codes emUso{{isc_io_error, QStringLiteral("open")}, {isc_already_opened, {}}};
+    const struct {
+        const char *caso;
+        Codes codes;
+        bool esperaAcabou;
+        Cause causa;
+    } casos[] = {
+        {"no answer in time", mudo, true, Cause::NoAnswer},
+        {"the same before the wait ran out", mudo, false, Cause::Lost},
+        {"refused once the wait ran out", recusado, true, Cause::NoAnswer},
+        {"refused at once", recusado, false, Cause::Unreachable},
+        {"in use, however long it took", emUso, true, Cause::InUse},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_EQ(FirebirdFailure::cause(c.codes, c.esperaAcabou), c.causa);
+    }
 }

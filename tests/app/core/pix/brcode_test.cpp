@@ -66,6 +66,9 @@ TEST(BrCode, NoCodeWithoutKeyAmountToTheCentNameOrTown)
         EXPECT_TRUE(BrCode::payload(c.dados).isEmpty()) << c.caso;
     // Sums of amounts in binary fractions round to the cent, not below it.
     EXPECT_TRUE(BrCode::payload({"12345678909", 0.1 + 0.2, "E", "C", "1"}).contains("54040.30"));
+    // Half a cent whose product with 100 falls just below it (1.005 * 100 is 100.4999...)
+    // rounds up, as the receipt prints it.
+    EXPECT_TRUE(BrCode::payload({"12345678909", 1.005, "E", "C", "1"}).contains("54041.01"));
 }
 
 TEST(BrCode, TextsKeepPrintableAsciiOnly)

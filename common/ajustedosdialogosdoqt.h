@@ -10,7 +10,7 @@ class QWidget;
 // writes them in the system's locale) and the print preview's zoom box (Qt writes it with
 // a decimal point, and reads only a point). The choosers' columns are as wide as what they
 // show, and a chooser widens, within its screen, rather than cut a name.
-class DialogosDoQt : public QObject
+class AjusteDosDialogosDoQt : public QObject
 {
     Q_OBJECT
 

@@ -1,4 +1,4 @@
-#include "dialogosdoqt.h"
+#include "ajustedosdialogosdoqt.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -52,7 +52,7 @@ const char *const ajustado = "zorvAjustado";
 
 } // namespace
 
-bool DialogosDoQt::eventFilter(QObject *objeto, QEvent *evento)
+bool AjusteDosDialogosDoQt::eventFilter(QObject *objeto, QEvent *evento)
 {
     // When the dialog shows: a chooser has made its widgets only then.
     if (evento->type() == QEvent::Show && objeto->isWidgetType()) {
@@ -67,7 +67,7 @@ bool DialogosDoQt::eventFilter(QObject *objeto, QEvent *evento)
     return QObject::eventFilter(objeto, evento);
 }
 
-void DialogosDoQt::ajustaSeletor(QFileDialog *seletor)
+void AjusteDosDialogosDoQt::ajustaSeletor(QFileDialog *seletor)
 {
     // Shown again: the folder shown may need more width.
     if (seletor->proxyModel()) {
@@ -98,7 +98,7 @@ void DialogosDoQt::ajustaSeletor(QFileDialog *seletor)
     alargaSeletor(seletor);
 }
 
-void DialogosDoQt::alargaSeletor(QFileDialog *seletor)
+void AjusteDosDialogosDoQt::alargaSeletor(QFileDialog *seletor)
 {
     const auto *lista = seletor->findChild<QTreeView *>(QStringLiteral("treeView"));
     const auto *lugares = seletor->findChild<QAbstractItemView *>(QStringLiteral("sidebar"));
@@ -132,7 +132,7 @@ void DialogosDoQt::alargaSeletor(QFileDialog *seletor)
         seletor->move(std::max(area.left(), seletor->x() - (direita - area.right() - 1)), seletor->y());
 }
 
-void DialogosDoQt::ajustaZoom(QWidget *previa)
+void AjusteDosDialogosDoQt::ajustaZoom(QWidget *previa)
 {
     auto *zoom = previa->findChild<QComboBox *>();
     QWidget *visao = nullptr;

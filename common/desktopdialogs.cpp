@@ -1,4 +1,4 @@
-#include "qtdialogs.h"
+#include "desktopdialogs.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -39,7 +39,7 @@ void cabeOTitulo(QMessageBox &box)
 
 } // namespace
 
-void QtDialogs::message(Icon icon, const QString &title, const QString &text)
+void DesktopDialogs::message(Icon icon, const QString &title, const QString &text)
 {
     // Messages belong to no window, so they are never hidden behind the one that failed.
     QMessageBox box(iconeQt(icon), title, text, QMessageBox::Ok);
@@ -48,7 +48,7 @@ void QtDialogs::message(Icon icon, const QString &title, const QString &text)
     box.exec();
 }
 
-bool QtDialogs::question(const QString &title, const QString &text, bool defaultYes)
+bool DesktopDialogs::question(const QString &title, const QString &text, bool defaultYes)
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton,
                     QApplication::activeWindow());
@@ -61,7 +61,7 @@ bool QtDialogs::question(const QString &title, const QString &text, bool default
     return box.clickedButton() == sim;
 }
 
-std::optional<QString> QtDialogs::inputText(const QString &title, const QString &label,
+std::optional<QString> DesktopDialogs::inputText(const QString &title, const QString &label,
                                             const QString &initial, bool password)
 {
     QInputDialog dialog(QApplication::activeWindow());
@@ -76,24 +76,24 @@ std::optional<QString> QtDialogs::inputText(const QString &title, const QString 
     return dialog.textValue();
 }
 
-QString QtDialogs::openFileName(const QString &title, const QString &directory,
+QString DesktopDialogs::openFileName(const QString &title, const QString &directory,
                                 const QString &filter)
 {
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, directory, filter);
 }
 
-QString QtDialogs::saveFileName(const QString &title, const QString &proposed,
+QString DesktopDialogs::saveFileName(const QString &title, const QString &proposed,
                                 const QString &filter)
 {
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, proposed, filter);
 }
 
-QString QtDialogs::existingDirectory(const QString &title, const QString &directory)
+QString DesktopDialogs::existingDirectory(const QString &title, const QString &directory)
 {
     return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, directory);
 }
 
-bool QtDialogs::choosePrinter(QPrinter &printer, const QString &title)
+bool DesktopDialogs::choosePrinter(QPrinter &printer, const QString &title)
 {
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     dialog.setWindowTitle(title);

@@ -2,8 +2,9 @@
 
 #include "dialogs.h"
 
-// The real boxes and choosers, drawn by Qt Widgets with Portuguese buttons.
-class QtDialogs : public Dialogs
+// The seam's boxes and choosers on the desktop, drawn by Qt Widgets with Portuguese buttons
+// (beside DesktopPlatform, the seam's calls that leave the program).
+class DesktopDialogs : public Dialogs
 {
 public:
     void message(Icon icon, const QString &title, const QString &text) override;
