@@ -125,6 +125,46 @@ void linhasDeCobranca(Banda &b, const Registros &rs, const Escritorio &e, const 
     }
 }
 
+// Where a receipt puts its body: the number, the client, the month it refers to, the eight
+// charge lines and their total. Both receipts draw the same body, each at its own places.
+struct CorpoDoRecibo
+{
+    QRectF titulo, pagina;
+    Fonte fonteNumero;
+    QRectF cliente, razaoSocial;
+    QRectF referente, mes, de, ano;
+    Fonte fonteMes;
+    Colunas colunas;
+    double linhaDoTotal;
+    QRectF total;  // the caption; the currency and the amount stand in the charge lines' columns
+};
+
+void corpoDoRecibo(Banda &b, const Registros &rs, const Escritorio &e, const CorpoDoRecibo &c)
+{
+    auto &el = b.elementos;
+    const auto rotuloEm = [&el](const QString &texto, const QRectF &r, Fonte fonte, Alinhamento a = esq) {
+        el.append(rotulo(texto, r.x(), r.y(), r.width(), r.height(), fonte, a));
+    };
+    const auto campoEm = [&el, &rs](const QString &nome, const QRectF &r, Fonte fonte) {
+        el.append(dado(nome, r.x(), r.y(), r.width(), r.height(), fonte, esq, campo(rs, nome)));
+    };
+    rotuloEm(QStringLiteral("Recibo de Honorários Nº"), c.titulo, c.fonteNumero, cen);
+    campoEm(QStringLiteral("PAGINA"), c.pagina, c.fonteNumero);
+    rotuloEm(QStringLiteral("Cliente:"), c.cliente, f10);
+    campoEm(QStringLiteral("RAZAOSOC"), c.razaoSocial, f10b);
+    rotuloEm(QStringLiteral("Referente a:"), c.referente, f10);
+    campoEm(QStringLiteral("MES"), c.mes, c.fonteMes);
+    rotuloEm(QStringLiteral("de"), c.de, c.fonteMes);
+    campoEm(QStringLiteral("ANO"), c.ano, c.fonteMes);
+    linhasDeCobranca(b, rs, e, c.colunas);
+    const double y = c.total.y();
+    el.append(linha(c.colunas.moeda, c.linhaDoTotal, 24.9));
+    rotuloEm(QStringLiteral("Total"), c.total, f10b);
+    el.append(dado(QStringLiteral("K_MOEDA"), c.colunas.moeda, y, 6.1, 4.2, f10b, esq, fixo(e.moeda)));
+    el.append(dado(QStringLiteral("VR_TOTAL"), c.colunas.valor, y, 17.2, 4.2, f10b, dir,
+                   valor(rs, QStringLiteral("VR_TOTAL"))));
+}
+
 Elemento logotipo(const Escritorio &e, double x, double y, double w, double h)
 {
     Elemento logo;
@@ -308,19 +348,12 @@ Modelo ppReportRECIBO(const Escritorio &e, const QList<Record> &cobrancas, const
     el.append(dado(QStringLiteral("K_TEL"), 18.0, 18.3, 67.5, 3.7, f8, cen, fixo(e.telefone)));
     el.append(dado(QStringLiteral("ppLabelCIDADE_UF1"), 18.0, 21.7, 67.5, 3.7, f8, cen, fixo(CidadeUf(e))));
     el.append(retangulo(0.8, 27.5, 96.6, 62.4));
-    el.append(rotulo(QStringLiteral("Recibo de Honorários Nº"), 22.0, 31.5, 37.6, 4.2, f10, cen));
-    el.append(dado(QStringLiteral("PAGINA"), 60.3, 31.5, 12.7, 4.2, f10, esq, campo(rs, QStringLiteral("PAGINA"))));
-    el.append(rotulo(QStringLiteral("Cliente:"), 5.3, 36.0, 11.6, 4.2, f10));
-    el.append(dado(QStringLiteral("RAZAOSOC"), 17.5, 36.0, 74.3, 4.2, f10b, esq, campo(rs, QStringLiteral("RAZAOSOC"))));
-    el.append(rotulo(QStringLiteral("Referente a:"), 21.7, 40.5, 18.5, 4.2, f10));
-    el.append(dado(QStringLiteral("MES"), 41.0, 40.5, 14.8, 4.2, f10, esq, campo(rs, QStringLiteral("MES"))));
-    el.append(rotulo(QStringLiteral("de"), 56.6, 40.5, 3.7, 4.2, f10));
-    el.append(dado(QStringLiteral("ANO"), 61.1, 40.5, 9.0, 4.2, f10, esq, campo(rs, QStringLiteral("ANO"))));
-    linhasDeCobranca(d, rs, e, {4.8, 11.1, 68.0, 75.4, {48.9, 52.9, 56.9, 60.9, 64.8, 68.8, 72.8, 76.7}});
-    el.append(linha(68.0, 81.0, 24.9));
-    el.append(rotulo(QStringLiteral("Total"), 57.9, 81.5, 8.5, 4.2, f10b));
-    el.append(dado(QStringLiteral("K_MOEDA"), 68.0, 81.5, 6.1, 4.2, f10b, esq, fixo(e.moeda)));
-    el.append(dado(QStringLiteral("VR_TOTAL"), 75.4, 81.5, 17.2, 4.2, f10b, dir, valor(rs, QStringLiteral("VR_TOTAL"))));
+    corpoDoRecibo(d, rs, e,
+                  {{22.0, 31.5, 37.6, 4.2}, {60.3, 31.5, 12.7, 4.2}, f10,
+                   {5.3, 36.0, 11.6, 4.2}, {17.5, 36.0, 74.3, 4.2},
+                   {21.7, 40.5, 18.5, 4.2}, {41.0, 40.5, 14.8, 4.2}, {56.6, 40.5, 3.7, 4.2}, {61.1, 40.5, 9.0, 4.2}, f10,
+                   {4.8, 11.1, 68.0, 75.4, {48.9, 52.9, 56.9, 60.9, 64.8, 68.8, 72.8, 76.7}},
+                   81.0, {57.9, 81.5, 8.5, 4.2}});
     el.append(retangulo(0.8, 89.7, 96.6, 22.2));
     // The code has the right end of the remarks box to itself, whatever the remarks hold;
     // its caption at the bottom of the box to its left.
@@ -348,19 +381,12 @@ Modelo ppReportRECIBO2(const Escritorio &e, const QList<Record> &cobrancas, cons
     el.append(dado(QStringLiteral("ppLabelEND_REC2"), 26.2, 16.4, 142.6, 3.7, f8, cen, fixo(EnderecoRecibo(e))));
     el.append(dado(QStringLiteral("ppLabelCIDADE_UF2"), 26.2, 20.6, 142.6, 3.7, f8, cen, fixo(FoneCnpj(e))));
     el.append(retangulo(8.5, 27.5, 180.4, 57.4));
-    el.append(rotulo(QStringLiteral("Recibo de Honorários Nº"), 68.8, 29.4, 41.0, 4.2, f10b, cen));
-    el.append(dado(QStringLiteral("PAGINA"), 110.9, 29.4, 12.7, 4.2, f10b, esq, campo(rs, QStringLiteral("PAGINA"))));
-    el.append(rotulo(QStringLiteral("Cliente:"), 13.0, 36.0, 11.6, 4.2, f10));
-    el.append(dado(QStringLiteral("RAZAOSOC"), 25.1, 36.0, 104.8, 4.2, f10b, esq, campo(rs, QStringLiteral("RAZAOSOC"))));
-    el.append(rotulo(QStringLiteral("Referente a:"), 131.5, 36.0, 18.5, 4.2, f10));
-    el.append(dado(QStringLiteral("MES"), 151.6, 36.0, 17.7, 4.2, f10b, esq, campo(rs, QStringLiteral("MES"))));
-    el.append(rotulo(QStringLiteral("de"), 170.4, 36.0, 4.2, 4.2, f10b));
-    el.append(dado(QStringLiteral("ANO"), 175.7, 36.0, 9.0, 4.2, f10b, esq, campo(rs, QStringLiteral("ANO"))));
-    linhasDeCobranca(d, rs, e, {51.1, 57.4, 114.3, 121.7, {43.1, 47.1, 51.1, 55.0, 59.0, 63.0, 66.9, 70.9}});
-    el.append(linha(114.3, 75.1, 24.9));
-    el.append(rotulo(QStringLiteral("Total"), 104.2, 75.7, 8.2, 4.2, f10b));
-    el.append(dado(QStringLiteral("K_MOEDA"), 114.3, 75.7, 6.1, 4.2, f10b, esq, fixo(e.moeda)));
-    el.append(dado(QStringLiteral("VR_TOTAL"), 121.7, 75.7, 17.2, 4.2, f10b, dir, valor(rs, QStringLiteral("VR_TOTAL"))));
+    corpoDoRecibo(d, rs, e,
+                  {{68.8, 29.4, 41.0, 4.2}, {110.9, 29.4, 12.7, 4.2}, f10b,
+                   {13.0, 36.0, 11.6, 4.2}, {25.1, 36.0, 104.8, 4.2},
+                   {131.5, 36.0, 18.5, 4.2}, {151.6, 36.0, 17.7, 4.2}, {170.4, 36.0, 4.2, 4.2}, {175.7, 36.0, 9.0, 4.2}, f10b,
+                   {51.1, 57.4, 114.3, 121.7, {43.1, 47.1, 51.1, 55.0, 59.0, 63.0, 66.9, 70.9}},
+                   75.1, {104.2, 75.7, 8.2, 4.2}});
     el.append(retangulo(8.5, 84.7, 180.4, 38.4));
     el.append(rotulo(QStringLiteral("Observação:"), 13.0, 87.3, 19.1, 4.2, f10));
     el.append(dado(QStringLiteral("OBS1"), 32.8, 87.3, 66.1, 4.2, f10, esq, campo(rs, QStringLiteral("OBS1"))));
