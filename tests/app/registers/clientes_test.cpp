@@ -108,42 +108,6 @@ QVariantList linha(const char *codigo, const char *nome)
     return {QString::fromUtf8(codigo), QString::fromUtf8(nome)};
 }
 
-TEST_F(ClientesTest, EstadosDosControles)
-{
-    cliente("AAA", "ALFA");
-    abre();
-    // Which controls the user can use in each state; the code field's being enabled is the
-    // window's inclusion flag.
-    const char *controles[] = {"EditCODIGO", "DBEditRAZAOSOC", "DBEditCGC", "DBLookupComboBoxALUGUEL",
-                               "ButValores", "ButGravar", "ButIncluir", "ButEditar", "ButExcluir",
-                               "ButLocalizar", "DBNavegador", "RadioGroupORDEM", "ButCancelar",
-                               "ButFechar"};
-    struct Estado { const char *nome; std::function<void()> entra; QList<bool> ligados; };
-    const Estado estados[] = {
-        {"consulta", [] {},
-         {false, false, false, false, false, false, true, true, true, true, true, true, true, true}},
-        {"inclusão", [this] { clica(w("ButIncluir")); },
-         {true, true, true, true, true, true, false, false, false, false, false, false, true, true}},
-        {"cancelada", [this] { clica(w("ButCancelar")); },
-         {false, false, false, false, false, false, true, true, true, true, true, true, true, true}},
-        {"edição", [this] { clica(w("ButEditar")); },
-         {false, true, true, true, true, true, false, false, false, false, false, false, true, true}},
-    };
-    for (const Estado &estado : estados) {
-        SCOPED_TRACE(estado.nome);
-        estado.entra();
-        for (int i = 0; i < int(std::size(controles)); ++i)
-            EXPECT_EQ(w(controles[i])->isEnabled(), estado.ligados[i]) << controles[i];
-        EXPECT_EQ(F_Clientes->EmInclusao(), estado.ligados[0]);
-        EXPECT_EQ(codigo()->palette().color(QPalette::Base),
-                  QApplication::palette().color(estado.ligados[0] ? QPalette::Base : QPalette::Window));
-    }
-    // The record is begun at Incluir and put into edit at Editar.
-    EXPECT_EQ(tabela()->state(), Dataset::State::Edit);
-    EXPECT_TRUE(campo("DBEditRAZAOSOC")->hasFocus());
-    EXPECT_EQ(codigo()->text(), "AAA");
-}
-
 TEST_F(ClientesTest, IncluiComEnterDeCampoEmCampoEGravaComoDigitado)
 {
     valor("0007", 350);

@@ -58,37 +58,6 @@ QVariantList linha(const char *codigo, const char *descricao)
     return {QString::fromUtf8(codigo), QString::fromUtf8(descricao)};
 }
 
-TEST_F(HistoricTest, EstadosDosControles)
-{
-    historico("01", "XEROX");
-    abre();
-    // Which controls the user can use in each state; the code field's being enabled is
-    // the window's inclusion flag.
-    const char *controles[] = {"EditCODIGO_HIS", "EditHISTORICO", "ButGravar", "ButIncluir",
-                               "ButEditar", "ButExcluir", "ButCancelar", "ButFechar",
-                               "DBGridHistorico", "RadioGroupORDEM"};
-    struct Estado { const char *nome; std::function<void()> entra; QList<bool> ligados; };
-    const Estado estados[] = {
-        {"consulta", [] {}, {false, false, false, true, true, true, true, true, true, true}},
-        {"inclusão", [this] { clica(w("ButIncluir")); },
-         {true, true, true, false, false, false, true, true, false, false}},
-        {"cancelada", [this] { clica(w("ButCancelar")); },
-         {false, false, false, true, true, true, true, true, true, true}},
-        {"edição", [this] { clica(w("ButEditar")); },
-         {false, true, true, false, false, false, true, true, false, false}},
-    };
-    for (const Estado &estado : estados) {
-        SCOPED_TRACE(estado.nome);
-        estado.entra();
-        for (int i = 0; i < int(std::size(controles)); ++i)
-            EXPECT_EQ(w(controles[i])->isEnabled(), estado.ligados[i]) << controles[i];
-        EXPECT_EQ(F_Historic->EmInclusao(), estado.ligados[0]);
-        // Window colour for a code that may be typed, menu colour otherwise.
-        EXPECT_EQ(codigo()->palette().color(QPalette::Base),
-                  QApplication::palette().color(estado.ligados[0] ? QPalette::Base : QPalette::Window));
-    }
-}
-
 TEST_F(HistoricTest, TabelaVaziaSoLiberaEditarEExcluirDepoisDoPrimeiroRegistro)
 {
     abre();

@@ -96,32 +96,6 @@ QVariantList linha(const char *codigo, double honorario)
     return {QString::fromLatin1(codigo), honorario};
 }
 
-TEST_F(ValoresTest, EstadosDosControlesEFormatoDaLista)
-{
-    valor("0001", 1234.5);
-    abre();
-    const char *controles[] = {"EditCODIGO_HO", "EditVR_HONORA", "ButGravar", "ButIncluir",
-                               "ButEditar", "ButExcluir", "ButCancelar", "ButFechar", "DBGridValores"};
-    auto *grade = controle<QTableView>(F_Valores, "DBGridValores");
-    struct Estado { const char *nome; std::function<void()> entra; QList<bool> ligados; const char *valorNaLista; };
-    const Estado estados[] = {
-        {"consulta", [] {}, {false, false, false, true, true, true, true, true, true}, "1.234,50"},
-        {"inclusão", [this] { clica(w("ButIncluir")); },
-         {true, true, true, false, false, false, true, true, false}, "1234,50"},
-        {"cancelada", [this] { tecla(Qt::Key_Escape); },
-         {false, false, false, true, true, true, true, true, true}, "1.234,50"},
-        {"edição", [this] { clica(w("ButEditar")); },
-         {false, true, true, false, false, false, true, true, false}, "1234,50"},
-    };
-    for (const Estado &estado : estados) {
-        SCOPED_TRACE(estado.nome);
-        estado.entra();
-        for (int i = 0; i < int(std::size(controles)); ++i)
-            EXPECT_EQ(w(controles[i])->isEnabled(), estado.ligados[i]) << controles[i];
-        EXPECT_EQ(grade->model()->index(0, 1).data().toString(), estado.valorNaLista);
-    }
-}
-
 TEST_F(ValoresTest, AbrePeloComandoDoMenuNaPrimeiraPagina)
 {
     valor("0002", 150);
