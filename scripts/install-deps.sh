@@ -13,7 +13,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation
   libqrencode-dev
-  poppler-utils zbar-tools
+  poppler-utils zbar-tools ofx
   lintian desktop-file-utils libxml2-utils dpkg-dev
   qt6-translations-l10n
 )
