@@ -1,0 +1,3 @@
+#include "conciliacao.h"
+
+#include <gtest/gtest.h>

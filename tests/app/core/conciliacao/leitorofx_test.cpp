@@ -1,0 +1,3 @@
+#include "leitorofx.h"
+
+#include <gtest/gtest.h>
