@@ -4,6 +4,7 @@
 #include "fBackup.h"
 #include "fClientes.h"
 #include "fCobranca.h"
+#include "fConciliacao.h"
 #include "fEmissao.h"
 #include "fHistoric.h"
 #include "fImprimir.h"
@@ -63,6 +64,16 @@ void RegistraJanelas(TF_Menu *menu)
         if (!F_Emissao)
             new TF_Emissao(menu);
         F_Emissao->Abre();
+    });
+    menu->registraAbridor(TF_Menu::Janela::Conciliacao, [menu] {
+        // Made once and kept, as the issuance; a database without the table of credits taken
+        // is told to be updated, and nothing opens.
+        CursorOcupado cursor;
+        if (!TF_Conciliacao::BaseAtualizada())
+            return;
+        if (!F_Conciliacao)
+            new TF_Conciliacao(menu);
+        F_Conciliacao->Abre();
     });
     menu->registraAbridor(TF_Menu::Janela::Imprimir, [] {
         CursorOcupado cursor;

@@ -1131,6 +1131,32 @@ void Dataset::rereadCurrent()
         replaceStored(row, *stored);
 }
 
+void Dataset::rereadRow(const QVariantList &key)
+{
+    if (m_state != State::Browse || m_table.isEmpty() || m_keyFields.isEmpty())
+        return;
+    const int row = rowWithValues(m_keyFields, key);
+    if (row < 0 || changes().status(row) != Status::Unchanged)
+        return;
+    const int current = m_current >= 0 ? m_view[m_current] : -1;
+    const std::optional<QVariantList> stored = readStored(row);
+    if (!stored)
+        m_data->drop(row);
+    else if (!rows().equals(rows().version(row), *stored))
+        m_data->replace(row, rows().write(*stored));
+    else
+        return;
+    if (current >= 0) {
+        const int position = viewPosition(current);
+        if (position >= 0)
+            m_current = position;
+    }
+    if (m_current >= int(m_view.size()))
+        m_current = int(m_view.size()) - 1;
+    m_bof = m_eof = m_view.empty();
+    emit currentChanged();
+}
+
 std::optional<QVariantList> Dataset::readStored(int row) const
 {
     try {

@@ -193,6 +193,11 @@ public:
     // while a row is entered, for a query or a table without key, nor for a row with a
     // change not yet written.
     void rereadCurrent();
+    // The same for the row of that key, wherever it is (the filter aside), the current row
+    // staying current: for a window that wrote the row by a statement of its own. Nothing is
+    // read while this view enters a row, nor for a row with a change not yet written; a row
+    // the table holds no more leaves every view. Throws DatasetError.
+    void rereadRow(const QVariantList &key);
 
     // ---- QAbstractTableModel ----
     int rowCount(const QModelIndex &parent = {}) const override;

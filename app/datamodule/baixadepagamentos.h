@@ -18,15 +18,15 @@ public:
     explicit BaixaDePagamentos(QString conexao);
 
     // Whether the database has the table of credits taken (created by its sql/ script);
-    // without it nothing can be marked.
+    // without it nothing can be marked. Throws DatasetError.
     bool disponivel() const;
 
     // The bills with something left to pay, with their client's name and CNPJ/CPF, as
-    // they are stored now.
+    // they are stored now, by client, year and month. Throws DatasetError.
     QList<CobrancaEmAberto> cobrancasEmAberto() const;
 
     // Which of the credits (their indexes) of the account were already taken, a credit being
-    // known by its account, id, date and amount.
+    // known by its account, id, date and amount. Throws DatasetError.
     QSet<int> jaBaixados(const QString &conta, const QList<Lancamento> &creditos) const;
 
     // One credit to take on one bill, as the bill was read.
@@ -52,15 +52,18 @@ public:
         QString conta;
         Lancamento credito;  // id, date and amount (the texts are not kept)
         QString codCli, mes, ano;
+        QString razaoSocial;  // the client's, and the bill's receipt number, as they are now
+        QString pagina;
         QDate liquidadaAntes;   // what the bill held before
         double pagoAntes = 0.0;
         QString usuario;
         QDateTime em;
     };
-    // The credits taken, the latest first.
+    // The credits taken, the latest first. Throws DatasetError.
     QList<Registro> historico() const;
     // Restores the bill to what it held before the credit and forgets the credit, when the
-    // bill still holds what the marking wrote; false (nothing written) otherwise.
+    // bill still holds what the marking wrote; false (nothing written) otherwise. Throws
+    // DatasetError when the database fails (nothing written).
     bool desfaz(const Registro &registro);
 
 private:

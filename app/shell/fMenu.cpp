@@ -103,6 +103,7 @@ TF_Menu::TF_Menu(QWidget *parent) : QMainWindow(parent), ui(new Ui::F_Menu)
         {ui->Histricos1, ui->actButHistoricos, &TF_Menu::Histricos1Click},
         {ui->Valores1, ui->actButValores, &TF_Menu::Valores1Click},
         {ui->Emisso1, nullptr, &TF_Menu::Emisso1Click},
+        {ui->ConciliacaoBancaria1, nullptr, &TF_Menu::ConciliacaoBancaria1Click},
         {ui->Imprimir1, ui->actButImprimir, &TF_Menu::Imprimir1Click},
         {ui->Calculadora1, ui->actButCalculadora, &TF_Menu::Calculadora1Click},
         {ui->CpiadeSegurana1, ui->actButBackup, &TF_Menu::CpiadeSegurana1Click},
@@ -394,6 +395,7 @@ void TF_Menu::atualizaAbridores()
         {Janela::Valores, {ui->Valores1, ui->actButValores}},
         {Janela::Imprimir, {ui->Imprimir1, ui->actButImprimir}},
         {Janela::Emissao, {ui->Emisso1}},
+        {Janela::Conciliacao, {ui->ConciliacaoBancaria1}},
         {Janela::Parametros, {ui->ParmetrosdoSistema1, ui->actButParametros}},
         {Janela::Usuarios, {ui->UsurioseSenhas1, ui->actButUsuarios}},
         {Janela::Backup, {ui->CpiadeSegurana1, ui->actButBackup}},
@@ -413,8 +415,8 @@ void TF_Menu::abre(Janela janela)
 
 void TF_Menu::abreSeparada(Janela janela)
 {
-    // The issuance, parameters and backup windows work on the whole database: the inner
-    // windows close first.
+    // The issuance, reconciliation, parameters and backup windows work on the whole
+    // database: the inner windows close first.
     FechaTodasAsJanelas();
     abre(janela);
 }
@@ -425,6 +427,7 @@ void TF_Menu::Histricos1Click() { abre(Janela::Historicos); }
 void TF_Menu::Valores1Click() { abre(Janela::Valores); }
 void TF_Menu::Imprimir1Click() { abre(Janela::Imprimir); }
 void TF_Menu::Emisso1Click() { abreSeparada(Janela::Emissao); }
+void TF_Menu::ConciliacaoBancaria1Click() { abreSeparada(Janela::Conciliacao); }
 void TF_Menu::ParmetrosdoSistema1Click() { abreSeparada(Janela::Parametros); }
 void TF_Menu::CpiadeSegurana1Click() { abreSeparada(Janela::Backup); }
 

@@ -54,8 +54,8 @@ public:
 
     // The windows that later parts of the program bring register how they open; until then
     // their commands stay disabled.
-    enum class Janela { Clientes, Cobranca, Historicos, Valores, Imprimir, Emissao, Parametros,
-                        Usuarios, Backup };
+    enum class Janela { Clientes, Cobranca, Historicos, Valores, Imprimir, Emissao, Conciliacao,
+                        Parametros, Usuarios, Backup };
     void registraAbridor(Janela janela, std::function<void()> abridor);
     // Opens a window as its menu command does (through its registered opener).
     void abre(Janela janela);
@@ -68,6 +68,7 @@ public slots:
     void Histricos1Click();
     void Valores1Click();
     void Emisso1Click();
+    void ConciliacaoBancaria1Click();
     void Imprimir1Click();
     void Calculadora1Click();
     void CpiadeSegurana1Click();

@@ -43,6 +43,10 @@ const std::map<QString, Columns> expectedTables = {
       "K_ESTADO VARCHAR(2)", "K_CEP VARCHAR(10)", "K_TEL VARCHAR(35)", "K_CGC_CPF VARCHAR(18)",
       "K_MOEDA VARCHAR(3)", "K_MOED_SIN VARCHAR(9)", "K_MOED_PLU VARCHAR(10)",
       "K_LOGOTIPO BLOB SUB_TYPE 0", "K_DIR_BACKUP VARCHAR(200)", "K_CHAVE_PIX VARCHAR(77)"}},
+    {"CREDITO_BAIXADO",
+     {"CONTA VARCHAR(60)", "FITID VARCHAR(255)", "DT_CREDITO DATE", "VR_CREDITO NUMERIC",
+      "COD_CLI VARCHAR(3)", "MES VARCHAR(9)", "ANO VARCHAR(4)", "DT_LIQUIDA_ANTES DATE",
+      "VR_PAGO_ANTES DOUBLE PRECISION", "USUARIO VARCHAR(20)", "BAIXADO_EM TIMESTAMP"}},
 };
 
 QString kindOf(int type, int subType, int length)
@@ -50,7 +54,9 @@ QString kindOf(int type, int subType, int length)
     switch (type) {
     case 7: return QStringLiteral("SMALLINT");
     case 12: return QStringLiteral("DATE");
+    case 16: return subType == 1 ? QStringLiteral("NUMERIC") : QStringLiteral("BIGINT");
     case 27: return QStringLiteral("DOUBLE PRECISION");
+    case 35: return QStringLiteral("TIMESTAMP");
     case 37: return QStringLiteral("VARCHAR(%1)").arg(length);
     case 261: return QStringLiteral("BLOB SUB_TYPE %1").arg(subType);
     default: return QStringLiteral("type %1").arg(type);
@@ -88,7 +94,7 @@ TEST_F(Schema, TablesHaveTheirColumnsInOrderWithKindAndLength)
 {
     EXPECT_EQ(select(QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS "
                                     "WHERE RDB$SYSTEM_FLAG = 0 ORDER BY 1")),
-              (QStringList{"CLIENTES", "COBRANCA", "HISTORIC", "PARA_SIS", "PSWZORV", "VALORES"}));
+              (QStringList{"CLIENTES", "COBRANCA", "CREDITO_BAIXADO", "HISTORIC", "PARA_SIS", "PSWZORV", "VALORES"}));
 
     for (const auto &[table, expected] : expectedTables) {
         QSqlQuery query(db);
@@ -125,7 +131,8 @@ TEST_F(Schema, KeysAndIndexesCoverTheOrdersTheProgramAsksFor)
         "ORDER BY RC.RDB$RELATION_NAME, S.RDB$FIELD_POSITION"));
     EXPECT_EQ(primaryKeys,
               (QStringList{"CLIENTES CODIGO", "COBRANCA COD_CLI", "COBRANCA MES", "COBRANCA ANO",
-                           "HISTORIC CODIGO_HIS", "PSWZORV SENHAUSUARIO", "VALORES CODIGO_HO"}));
+                           "CREDITO_BAIXADO CONTA", "CREDITO_BAIXADO FITID", "CREDITO_BAIXADO DT_CREDITO",
+                           "CREDITO_BAIXADO VR_CREDITO", "HISTORIC CODIGO_HIS", "PSWZORV SENHAUSUARIO", "VALORES CODIGO_HO"}));
 
     // Each index as "TABLE(COLUMN,...)".
     QStringList indexes;
