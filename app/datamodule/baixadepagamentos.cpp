@@ -215,12 +215,12 @@ BaixaDePagamentos::Resultado BaixaDePagamentos::baixa(const QString &conta, cons
             // Remembered first: a credit another user took meanwhile is refused before its bill
             // is touched.
             QVariantMap lembrado = credito;
-            lembrado.insert({{QStringLiteral("COD_CLI"), cobranca.codCli},
-                             {QStringLiteral("MES"), cobranca.mes},
-                             {QStringLiteral("ANO"), cobranca.ano},
-                             {QStringLiteral("LIQUIDADA"), dataOuNula(lida.liquidadaEm)},
-                             {QStringLiteral("PAGO"), pagoOuNulo(cobranca.pago)},
-                             {QStringLiteral("USUARIO"), usuario}});
+            lembrado.insert(QStringLiteral("COD_CLI"), cobranca.codCli);
+            lembrado.insert(QStringLiteral("MES"), cobranca.mes);
+            lembrado.insert(QStringLiteral("ANO"), cobranca.ano);
+            lembrado.insert(QStringLiteral("LIQUIDADA"), dataOuNula(lida.liquidadaEm));
+            lembrado.insert(QStringLiteral("PAGO"), pagoOuNulo(cobranca.pago));
+            lembrado.insert(QStringLiteral("USUARIO"), usuario);
             try {
                 executa(lembra, lembrado);
             } catch (const DatasetError &erro) {
