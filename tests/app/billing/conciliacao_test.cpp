@@ -9,6 +9,9 @@
 #include "leitorofx.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTimer>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -354,6 +357,51 @@ TEST_F(ConciliacaoTest, UndoingAMarkingRestoresTheBillEverywhere)
     const int linha = linhaDe(QStringLiteral("ALF"));
     EXPECT_NE(texto(linha, Situacao), QStringLiteral("já baixado"));
     EXPECT_TRUE(marcavel(linha));
+}
+
+// A credit nothing ties to a bill: the user finds the client's bill in the chooser, and the
+// partial payment it makes is taken once confirmed.
+TEST_F(ConciliacaoTest, TheUserChoosesTheBillACreditPays)
+{
+    novembroDe(QStringLiteral("ALF"), QStringLiteral("000301"), 350.0);
+    novembroDe(QStringLiteral("BET"), QStringLiteral("000302"), 120.0);
+    const Credito terceiro = {QStringLiteral("T1"), QDate(2026, 11, 15), 10000, QStringLiteral("JOAO DA SILVA"),
+                              QStringLiteral("TED RECEBIDA")};
+    abre();
+    abreExtrato(grava(extrato({terceiro})));
+    ASSERT_EQ(creditos()->rowCount(), 1);
+    ASSERT_EQ(texto(0, Cliente), QString());
+
+    // The chooser is a dialog of its own, answered once it shows.
+    bool escolheu = false;
+    QTimer espera;
+    espera.setInterval(10);
+    QObject::connect(&espera, &QTimer::timeout, [&] {
+        auto *escolha = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!escolha || escolha->objectName() != QStringLiteral("F_EscolhaDeCobranca"))
+            return;
+        espera.stop();
+        escolha->findChild<QLineEdit *>(QStringLiteral("EditPROCURA"))->setText(QStringLiteral("BETA"));
+        escolha->findChild<QPushButton *>(QStringLiteral("ButEscolher"))->click();
+        escolheu = true;
+    });
+    espera.start();
+    creditos()->setCurrentCell(0, Pagador);
+    ScriptedDialogs::instance().answerQuestion(true);
+    clica(controle(F_Conciliacao, "ButEscolher"));
+    ASSERT_TRUE(escolheu);
+    const QStringList pergunta = textos();
+    ASSERT_EQ(pergunta.size(), 1);
+    EXPECT_EQ(pergunta.first(), QStringLiteral("Confirmar pagamento parcial de R$ 100,00 na cobrança de "
+                                               "BET - BETA SERVICOS, Novembro/2026, recibo 000302, que tem "
+                                               "R$ 120,00 a pagar?"));
+    EXPECT_TRUE(texto(0, Cliente).startsWith(QStringLiteral("BET ")));
+    EXPECT_EQ(texto(0, Situacao), QStringLiteral("escolhida, parcial (faltam R$ 20,00)"));
+    EXPECT_TRUE(marcada(0));
+
+    EXPECT_EQ(confirma().value(1), QStringLiteral("1 cobrança baixada, 0 recusadas, 0 créditos sem par."));
+    EXPECT_EQ(pagamento(QStringLiteral("BET")), esperado(terceiro));
+    EXPECT_EQ(pagamento(QStringLiteral("ALF")), QStringLiteral("- -"));
 }
 
 TEST_F(ConciliacaoTest, AFileThatIsNoStatementIsToldAndNothingIsWritten)
