@@ -48,11 +48,13 @@ QTableWidgetItem *item(const QString &texto, Qt::Alignment alinhamento = Qt::Ali
     return novo;
 }
 
-// Every column as wide as what it shows, the payer's taking the width left.
+// Every column as wide as what it shows, the widest texts' (the payer's, the client's) no
+// wider than a third of the grid, but taking the width left when there is some.
 void ajustaColunas(QTableWidget *grade, int estica)
 {
     grade->resizeColumnsToContents();
     QHeaderView *cabecalho = grade->horizontalHeader();
+    cabecalho->resizeSection(estica, std::min(cabecalho->sectionSize(estica), grade->viewport()->width() / 3));
     int outras = 0;
     for (int c = 0; c < grade->columnCount(); ++c) {
         if (c != estica)
@@ -319,9 +321,11 @@ void TF_Conciliacao::mostraLinha(int i)
         recibo = cobranca.pagina;
     }
     grade->item(i, Cliente)->setText(cliente);
+    grade->item(i, Cliente)->setToolTip(cliente);
     grade->item(i, MesAno)->setText(mesAno);
     grade->item(i, Recibo)->setText(recibo);
     grade->item(i, Situacao)->setText(situacao(linha));
+    grade->item(i, Situacao)->setToolTip(grade->item(i, Situacao)->text());
     m_preenchendo = preenchendo;
 }
 
