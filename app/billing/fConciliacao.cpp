@@ -81,7 +81,7 @@ TF_Conciliacao::TF_Conciliacao(QWidget *mainWindow)
         windowHandle()->setTransientParent(mainWindow->windowHandle());
         connect(mainWindow, &QObject::destroyed, this, [this] { delete this; });
     }
-    FormKeys::attach(this)->cancelButton(ui->ButFechar).calculator();
+    FormKeys::attach(this)->cancelButton(ui->ButFechar).helpContext(16).calculator();
 
     ui->GridCREDITOS->setColumnCount(ColunasCredito);
     ui->GridCREDITOS->setHorizontalHeaderLabels({QStringLiteral("Baixar"), QStringLiteral("Data"),
