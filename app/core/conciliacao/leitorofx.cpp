@@ -311,6 +311,8 @@ private:
         } else if (m_emExtrato && nome == QLatin1String("BANKACCTFROM")) {
             m_emContaDeOrigem = true;
         } else if (m_emExtrato && nome == QLatin1String("STMTTRN")) {
+            if (m_emTransacao)
+                fecha(nome);  // a bank that leaves a transaction open: the next one closes it
             m_emTransacao = true;
             m_transacao = TransacaoEscrita();
         }

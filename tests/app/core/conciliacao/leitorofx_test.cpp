@@ -394,6 +394,39 @@ TEST(LeitorOfx, ReadsTextsWithTheirAccents)
     }
 }
 
+TEST(LeitorOfx, ReadsTagsHoweverTheyAreClosed)
+{
+    // Leaves closed or not, empty ones, lower case, a transaction never closed, values on their own lines.
+    const QByteArray arquivo = extratoCom(QStringLiteral(
+        "<STMTTRN><TRNTYPE>CREDIT</TRNTYPE><DTPOSTED>20260105</DTPOSTED><TRNAMT>10.00</TRNAMT><FITID>a</FITID>"
+        "<NAME></NAME><MEMO>um</MEMO></STMTTRN>\r\n"
+        "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20260106<TRNAMT>20.00<FITID>b<NAME><MEMO>dois\r\n"
+        "<stmttrn><trntype>CREDIT<dtposted>20260107<trnamt>30.00<fitid>c<memo>três</stmttrn>\r\n"
+        "<STMTTRN>\r\n<TRNTYPE>\r\nCREDIT\r\n<DTPOSTED>\r\n20260108\r\n<TRNAMT>\r\n40.00\r\n<FITID>\r\nd\r\n"
+        "<MEMO>\r\n  quatro  cinco \r\n</STMTTRN>"));
+    const QList<Lancamento> lidos = LeitorOfx::le(arquivo).lancamentos;
+    const struct {
+        const char *fitid;
+        qint64 centavos;
+        QDate data;
+        const char *memo;
+    } esperados[] = {
+        {"a", 1000, {2026, 1, 5}, "um"},
+        {"b", 2000, {2026, 1, 6}, "dois"},
+        {"c", 3000, {2026, 1, 7}, "três"},
+        {"d", 4000, {2026, 1, 8}, "quatro  cinco"},
+        {"outro", 100, {2026, 1, 1}, "PIX"},
+    };
+    ASSERT_EQ(lidos.size(), std::size(esperados));
+    for (qsizetype i = 0; i < lidos.size(); ++i) {
+        EXPECT_EQ(lidos[i].id, QLatin1String(esperados[i].fitid));
+        EXPECT_EQ(lidos[i].centavos, esperados[i].centavos) << esperados[i].fitid;
+        EXPECT_EQ(lidos[i].data, esperados[i].data) << esperados[i].fitid;
+        EXPECT_EQ(lidos[i].memo, QString::fromUtf8(esperados[i].memo)) << esperados[i].fitid;
+        EXPECT_TRUE(lidos[i].nome.isEmpty()) << esperados[i].fitid;
+    }
+}
+
 TEST(LeitorOfx, IdentifiesTheAccount)
 {
     const struct {
