@@ -22,13 +22,17 @@ QByteArray conteudo(const char *arquivo)
     return f.readAll();
 }
 
-// The files of banks that read well, each in another bank's way.
-const char *const kBons[] = {
-    "bb_sgml_charset1252_em_utf8.ofx",       // 1.x, leaves left open, CHARSET:1252 over UTF-8 bytes
-    "itau_sgml_tags_na_mesma_linha.ofx",     // 1.x, a transaction a line, decimal comma, balance lines
-    "caixa_xml_fuso_e_meia_noite.ofx",       // 2.x XML, [-3:BRT] times near midnight, entities, PAYEE
-    "sicoob_sgml_utf8_declarado_em_1252.ofx",  // ENCODING:UTF-8 over Windows-1252 bytes
-    "santander_sgml_fitid_repetido.ofx",     // one FITID for several transactions
+// The files of banks that read well, each in another bank's way; whether ofxdump stops its
+// texts at the first accent (see mesmoTexto).
+const struct {
+    const char *arquivo;
+    bool ofxdumpParaNoAcento;
+} kBons[] = {
+    {"bb_sgml_charset1252_em_utf8.ofx", false},         // 1.x, leaves left open, CHARSET:1252 over UTF-8
+    {"itau_sgml_tags_na_mesma_linha.ofx", false},       // 1.x, a transaction a line, decimal comma, balances
+    {"caixa_xml_fuso_e_meia_noite.ofx", false},         // 2.x XML, [-3:BRT] near midnight, entities, PAYEE
+    {"sicoob_sgml_utf8_declarado_em_1252.ofx", true},   // ENCODING:UTF-8 over Windows-1252 bytes
+    {"santander_sgml_fitid_repetido.ofx", false},       // one FITID for several transactions
 };
 
 // ---- what ofxdump makes of a file -------------------------------------------------------
@@ -130,10 +134,10 @@ LeituraDoOfxdump leComOfxdump(const char *arquivo)
 // - ofxdump decodes the bytes in the charset the file declares, so UTF-8 bytes under
 //   CHARSET:1252 come out twice encoded ("SÃ£o"): they are taken back to Windows-1252 bytes and
 //   read as UTF-8;
-// - under ENCODING:UTF-8, Windows-1252 bytes make its iconv stop: it prints the text up to the
-//   first of them, which must then be the reader's text up to its first accented letter;
+// - under ENCODING:UTF-8, Windows-1252 bytes make its iconv stop (paraNoAcento): it prints the
+//   text up to the first of them, which must then be the reader's text up to its first accent;
 // - its SGML rules know &amp;, &lt; and &gt; but not &quot;, and drop what they do not know.
-bool mesmoTexto(QString nosso, QString doOfxdump)
+bool mesmoTexto(QString nosso, QString doOfxdump, bool paraNoAcento)
 {
     QStringEncoder windows1252("windows-1252");
     EXPECT_TRUE(windows1252.isValid());
@@ -143,15 +147,15 @@ bool mesmoTexto(QString nosso, QString doOfxdump)
     if (!windows1252.hasError() && !utf8.hasError())
         doOfxdump = desfeito;
     nosso.remove(u'"');
-    if (nosso == doOfxdump)
-        return true;
+    if (nosso == doOfxdump || !paraNoAcento)
+        return nosso == doOfxdump;
     const QString resto = nosso.mid(doOfxdump.size()).trimmed();
     return nosso.startsWith(doOfxdump) && !resto.isEmpty() && resto.front().unicode() > 0x7F;
 }
 
 TEST(LeitorOfx, ReadsAsOfxdumpDoes)
 {
-    for (const char *arquivo : kBons) {
+    for (const auto &[arquivo, paraNoAcento] : kBons) {
         SCOPED_TRACE(arquivo);
         const LeituraDoOfxdump dele = leComOfxdump(arquivo);
         ExtratoBancario nosso;
@@ -174,9 +178,9 @@ TEST(LeitorOfx, ReadsAsOfxdumpDoes)
             // ofxdump shows no PAYEE's NAME (its rules want the payee's address with it): the
             // names it does not show are checked in ReadsTextsWithTheirAccents.
             if (t.temNome) {
-                EXPECT_TRUE(mesmoTexto(l.nome, t.nome)) << qPrintable(l.nome) << " / " << qPrintable(t.nome);
+                EXPECT_TRUE(mesmoTexto(l.nome, t.nome, paraNoAcento)) << qPrintable(l.nome) << " / " << qPrintable(t.nome);
             }
-            EXPECT_TRUE(mesmoTexto(l.memo, t.memo)) << qPrintable(l.memo) << " / " << qPrintable(t.memo);
+            EXPECT_TRUE(mesmoTexto(l.memo, t.memo, paraNoAcento)) << qPrintable(l.memo) << " / " << qPrintable(t.memo);
         }
     }
 }
