@@ -428,6 +428,40 @@ TEST_F(DatasetTest, RefreshSeesOtherWritesAndKeepsTheCurrentRow)
     EXPECT_TRUE(d->fieldValue(QStringLiteral("OBS1")).isNull());
 }
 
+// A window that wrote rows by a statement of its own has them read again by their keys:
+// every view shows them, and the current row stays where the user left it.
+TEST_F(DatasetTest, ARowReadAgainByItsKeyIsSeenInEveryViewAndTheCurrentRowStays)
+{
+    Dataset *d = tabelas.TbCobranca;
+    Dataset *pesquisa = tabelas.TbPesqCobranca;
+    const QVariantList janeiro = {QStringLiteral("A"), QStringLiteral("Janeiro"), QStringLiteral("2024")};
+    const auto pagoEmJaneiro = [pesquisa] {
+        EXPECT_TRUE(pesquisa->locate({QStringLiteral("COD_CLI"), QStringLiteral("MES")}, {QStringLiteral("A"), QStringLiteral("Janeiro")}));
+        return pesquisa->fieldValue(QStringLiteral("VR_PAGO"));
+    };
+    ASSERT_TRUE(d->locate(QStringLiteral("COD_CLI"), QStringLiteral("C")));
+
+    db.execute(QStringLiteral("UPDATE COBRANCA SET VR_PAGO = 80, DT_LIQUIDA = '2024-02-10' WHERE COD_CLI = 'A' AND MES = 'Janeiro'"));
+    d->rereadRow(janeiro);
+    EXPECT_EQ(currentBill(d), QStringLiteral("C/Março/2024"));
+    EXPECT_EQ(pagoEmJaneiro().toDouble(), 80.0);
+    EXPECT_EQ(pesquisa->fieldValue(QStringLiteral("DT_LIQUIDA")).toDate(), QDate(2024, 2, 10));
+
+    // Nothing is read under an entry of the view.
+    db.execute(QStringLiteral("UPDATE COBRANCA SET VR_PAGO = 90 WHERE COD_CLI = 'A' AND MES = 'Janeiro'"));
+    d->edit();
+    d->rereadRow(janeiro);
+    d->cancel();
+    EXPECT_EQ(pagoEmJaneiro().toDouble(), 80.0);
+
+    // A row the table holds no more leaves every view.
+    db.execute(QStringLiteral("DELETE FROM COBRANCA WHERE COD_CLI = 'D'"));
+    d->rereadRow({QStringLiteral("D"), QStringLiteral("Janeiro"), QStringLiteral("2023")});
+    EXPECT_EQ(d->recordCount(), 4);
+    EXPECT_EQ(pesquisa->recordCount(), 4);
+    EXPECT_EQ(currentBill(d), QStringLiteral("C/Março/2024"));
+}
+
 TEST_F(DatasetTest, GridsShowLabelsAndFormatsOfEachDataset)
 {
     bill(QStringLiteral("E"), QStringLiteral("Maio"), QStringLiteral("2024"),
