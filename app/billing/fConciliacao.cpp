@@ -228,7 +228,7 @@ void TF_Conciliacao::propoe()
     ui->Gauge1->setRange(0, 5);
     try {
         const QList<Lancamento> creditos = m_extrato.creditos();
-        m_abertas = m_baixa.cobrancasEmAberto();
+        const QList<CobrancaEmAberto> abertas = m_baixa.cobrancasEmAberto();
         avanca(2);
         const QSet<int> baixados = m_baixa.jaBaixados(m_extrato.identificacao(), creditos);
         avanca(3);
@@ -238,8 +238,9 @@ void TF_Conciliacao::propoe()
             if (!baixados.contains(i))
                 aCasar.append(creditos[i]);
         }
-        const QList<Conciliacao::Proposta> propostas = Conciliacao::propoe(aCasar, m_abertas);
+        const QList<Conciliacao::Proposta> propostas = Conciliacao::propoe(aCasar, abertas);
         avanca(4);
+        m_abertas = abertas;
         m_linhas.clear();
         qsizetype proxima = 0;
         for (int i = 0; i < creditos.size(); ++i) {
@@ -257,6 +258,9 @@ void TF_Conciliacao::propoe()
         mostraHistorico();
         avanca(5);
     } catch (const DatasetError &erro) {
+        // Nothing is offered that the database was not asked about.
+        m_linhas.clear();
+        preencheCreditos();
         ui->Gauge1->setValue(0);
         Mensagem(erro.message(), 1);
     }
