@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <vector>
 
@@ -15,11 +16,15 @@ using Certeza = Conciliacao::Certeza;
 // What in a credit's texts (MEMO, NAME, REFNUM, CHECKNUM) points at an open bill.
 enum Indicio : unsigned {
     // The bill's receipt number (the PIX code's transaction id) or one of its nossos números,
-    // as a whole token: the same text, or the same number written with more or fewer zeros on
-    // the left when at least 4 digits remain. Shorter numbers (days, installments, bank codes)
-    // must be written as stored. A number joined to digits by '.', ',', '/' or '-' (an amount,
-    // a date, an agency or an account with its digit, a CNPJ) is never a receipt.
+    // as a whole token (bounded by what is no letter or digit), written as stored. A number
+    // joined to digits by '.', ',', '/' or '-' (an amount, a date, an agency or an account with
+    // its digit, a CNPJ) is never a receipt.
     Numero = 1,
+    // The same number written with more or fewer zeros on the left, at least 4 digits left
+    // without them: shorter ones (days, installments, bank codes) must be written as stored.
+    // With thousands of bills every number of 4 to 6 digits is some bill's, so a stray one
+    // (a document number) must be backed by the amount.
+    NumeroSemZeros = 8,
     // The client's CNPJ or CPF (the alphanumeric CNPJ too), punctuation ignored on both sides.
     Documento = 2,
     // The payer's name (NAME, or MEMO where banks write it) resembles the client's RAZAOSOC:
@@ -43,6 +48,7 @@ struct Regra
 const Regra regras[] = {
     // The bill named, paid to the cent.
     {Numero, Valor::Igual, Certeza::Certo},
+    {NumeroSemZeros, Valor::Igual, Certeza::Certo},
     // The client named by its CNPJ/CPF and the amount left to the cent.
     {Documento, Valor::Igual, Certeza::Certo},
     // The bill named, paid with fine and interest: the difference is shown.
@@ -51,6 +57,8 @@ const Regra regras[] = {
     {Numero, Valor::Menor, Certeza::Certo},
     // The payer's name resembles the client's and the amount is what is left to the cent.
     {Nome, Valor::Igual, Certeza::Provavel},
+    // The bill's number without its zeros, paid with more than is left: shown, not taken.
+    {NumeroSemZeros, Valor::Maior, Certeza::Provavel},
     // The client named by its CNPJ/CPF, the amount not that of any of its open bills: its only
     // open bill is probable; when it has several, they all fit alike and the user chooses.
     {Documento, Valor::Diferente, Certeza::Provavel},
@@ -96,7 +104,8 @@ const QSet<QString> &palavrasVazias()
 // A text without accents, in capitals: how names and references are compared.
 QString comparavel(const QString &texto)
 {
-    return BrCode::semAcentos(texto, INT_MAX).toUpper();
+    const bool ascii = std::all_of(texto.begin(), texto.end(), [](QChar c) { return c.unicode() < 0x80; });
+    return (ascii ? texto : BrCode::semAcentos(texto, INT_MAX)).toUpper();
 }
 
 bool letraOuDigito(QChar c)
@@ -109,17 +118,23 @@ bool digito(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
+// A letter or digit as compared: letters in capitals (only ASCII ones are read).
+char16_t maiuscula(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u >= u'a' && u <= u'z' ? char16_t(u - (u'a' - u'A')) : u;
+}
+
 bool soDigitos(QStringView texto)
 {
     return !texto.isEmpty() && std::all_of(texto.begin(), texto.end(), digito);
 }
 
-// The words of a name that tell who it is, in their order: no number, no single letter (the
+// The words of a name (without accents, in capitals) that tell who it is, in their order: no number, no single letter (the
 // S and A of S/A), none of palavrasVazias.
-QStringList palavrasDoNome(const QString &nome)
+QStringList palavrasDoNome(const QString &texto)
 {
     QStringList palavras;
-    const QString texto = comparavel(nome);
     for (qsizetype i = 0; i < texto.size();) {
         if (!letraOuDigito(texto[i])) {
             ++i;
@@ -175,27 +190,26 @@ bool nomesParecidos(const QStringList &pagador, const QStringList &cliente)
 // matter to the look-up; anything else (letters among the digits, 19 digits or more) by a hash
 // of its letters and digits. Only letters and digits are read, in capitals, as the PIX
 // transaction id carries the receipt number. Every hit is checked with mesmaReferencia.
+quint64 chaveDeLetrasEDigitos(QStringView texto);
+
 quint64 chaveDeReferencia(QStringView texto)
 {
     quint64 valor = 0;
-    quint64 hash = 14695981039346656037ull;
     int significativos = 0;
-    bool numero = true;
     for (const QChar c : texto) {
-        if (!letraOuDigito(c))
-            continue;
-        const char16_t u = c.toUpper().unicode();
-        hash = (hash ^ u) * 1099511628211ull;
-        if (!digito(c)) {
-            numero = false;
-        } else if (numero && (significativos > 0 || u != u'0')) {
-            valor = valor * 10 + (u - u'0');
-            ++significativos;
+        if (digito(c)) {
+            if (significativos > 0 || c != u'0') {
+                valor = valor * 10 + (c.unicode() - u'0');
+                ++significativos;
+            }
+        } else if (letraOuDigito(c)) {
+            significativos = INT_MAX;  // not a number
+            break;
         }
     }
-    if (numero && significativos <= 18)
+    if (significativos <= 18)
         return valor;
-    return hash | (1ull << 63);
+    return chaveDeLetrasEDigitos(texto) | (1ull << 63);
 }
 
 QString letrasEDigitos(const QString &texto)
@@ -204,7 +218,7 @@ QString letrasEDigitos(const QString &texto)
     r.reserve(texto.size());
     for (const QChar c : texto) {
         if (letraOuDigito(c))
-            r.append(c.toUpper());
+            r.append(QChar(maiuscula(c)));
     }
     return r;
 }
@@ -217,30 +231,58 @@ QStringView semZerosAEsquerda(QStringView numero)
     return numero.mid(i);
 }
 
-// token as written in the credit (letters and digits, in capitals) against a stored receipt
-// number or nosso número.
-bool mesmaReferencia(const QString &token, const QString &guardada)
+// Whether a stored text's letters and digits, in capitals, are texto (a token or a document
+// as the credit's texts were read).
+bool mesmasLetrasEDigitos(QStringView guardado, const QString &texto)
 {
-    const QString guardadaLimpa = letrasEDigitos(guardada);
-    if (guardadaLimpa.isEmpty())
-        return false;
-    if (token == guardadaLimpa)
-        return true;
-    if (!soDigitos(token) || !soDigitos(guardadaLimpa))
-        return false;
-    const QStringView numero = semZerosAEsquerda(token);
-    return numero.size() >= 4 && numero == semZerosAEsquerda(guardadaLimpa);
+    qsizetype j = 0;
+    for (const QChar c : guardado) {
+        if (!letraOuDigito(c))
+            continue;
+        if (j == texto.size() || texto[j] != QChar(maiuscula(c)))
+            return false;
+        ++j;
+    }
+    return j == texto.size();
 }
 
-// A CNPJ or CPF's key: a hash of its letters and digits in capitals, punctuation left out.
+// token as written in the credit (letters and digits, in capitals) against a stored receipt
+// number or nosso número: Numero, NumeroSemZeros, or 0 for neither.
+unsigned mesmaReferencia(const QString &token, const QString &guardada)
+{
+    if (mesmasLetrasEDigitos(guardada, token))
+        return Numero;
+    const QString guardadaLimpa = letrasEDigitos(guardada);
+    if (!soDigitos(token) || !soDigitos(guardadaLimpa))
+        return 0;
+    const QStringView numero = semZerosAEsquerda(token);
+    return numero.size() >= 4 && numero == semZerosAEsquerda(guardadaLimpa) ? unsigned(NumeroSemZeros) : 0u;
+}
+
+// A hash of a text's letters and digits in capitals, the rest left out: each character
+// shifted into one of two words, mixed at the end (cheaper than a product per character, and a
+// CNPJ's 14 characters fit the two words whole).
+quint64 chaveDeLetrasEDigitos(QStringView texto)
+{
+    quint64 palavras[2] = {0, 0};
+    int n = 0;
+    for (const QChar c : texto) {
+        if (letraOuDigito(c)) {
+            quint64 &p = palavras[n & 1];
+            p = (p << 7 | (p >> 57)) ^ maiuscula(c);
+            ++n;
+        }
+    }
+    quint64 h = (palavras[0] ^ (palavras[1] * 0x9E3779B97F4A7C15ull)) + quint64(n);
+    h ^= h >> 31;
+    h *= 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 29);
+}
+
+// A CNPJ or CPF's key, punctuation left out.
 quint64 chaveDeDocumento(QStringView texto)
 {
-    quint64 hash = 14695981039346656037ull;
-    for (const QChar c : texto) {
-        if (letraOuDigito(c))
-            hash = (hash ^ c.toUpper().unicode()) * 1099511628211ull;
-    }
-    return hash;
+    return chaveDeLetrasEDigitos(texto);
 }
 
 // A CPF (11 digits) or a CNPJ (12 letters or digits and two check digits), punctuation out.
@@ -314,20 +356,20 @@ struct Leitura
 
     explicit Leitura(const Lancamento &credito)
     {
-        for (const QString *texto : {&credito.memo, &credito.nome, &credito.refnum, &credito.checknum}) {
+        for (const QString *texto : {&credito.nome, &credito.memo, &credito.refnum, &credito.checknum}) {
             if (texto->isEmpty())
                 continue;
             const QString limpo = comparavel(*texto);
             leReferencias(limpo);
             leDocumentos(limpo);
+            if (texto == &credito.nome || texto == &credito.memo) {
+                QStringList palavras = palavrasDoNome(limpo);
+                if (!palavras.isEmpty())
+                    nomes.append(palavras);
+            }
         }
         referencias.removeDuplicates();
         documentos.removeDuplicates();
-        for (const QString *texto : {&credito.nome, &credito.memo}) {
-            QStringList palavras = palavrasDoNome(*texto);
-            if (!palavras.isEmpty())
-                nomes.append(palavras);
-        }
     }
 };
 
@@ -337,6 +379,38 @@ struct Encaixe
     int cobranca;
     int regra;
     qint64 diferenca;
+};
+
+// The keys the credits hold, each with what the open bills with it are. Beside the table, a bit
+// for each key's hash in a map of 8 kB, which stays in the processor's nearest cache: most
+// bills hold no key of any credit, and their clear bit turns them away before the table is
+// searched.
+template <class Valor>
+class PorChave
+{
+public:
+    Valor &insere(quint64 chave)
+    {
+        const quint32 b = bit(chave);
+        m_bits[b / 64] |= 1ull << (b % 64);
+        return m_tabela[chave];
+    }
+    Valor *procura(quint64 chave)
+    {
+        const quint32 b = bit(chave);
+        if (!(m_bits[b / 64] >> (b % 64) & 1))
+            return nullptr;
+        const auto it = m_tabela.find(chave);
+        return it == m_tabela.end() ? nullptr : &*it;
+    }
+    Valor valor(quint64 chave) const { return m_tabela.value(chave); }
+    bool vazia() const { return m_tabela.isEmpty(); }
+
+private:
+    static quint32 bit(quint64 chave) { return quint32((chave * 0x9E3779B97F4A7C15ull) >> 48); }
+
+    std::array<quint64, 1024> m_bits{};
+    QHash<quint64, Valor> m_tabela;
 };
 
 // The open bills looked up by what the credits hold: one pass over the bills keeps, for each
@@ -350,42 +424,59 @@ public:
         : m_abertas(abertas), m_aPagar(abertas.size())
     {
         for (qsizetype c = 0; c < creditos.size(); ++c) {
-            m_porValor.insert(creditos[c].centavos, {});
+            m_porValor.insere(quint64(creditos[c].centavos));
             for (const QString &r : leituras[c].referencias)
-                m_porReferencia.insert(chaveDeReferencia(r), {});
-            for (const QString &d : leituras[c].documentos)
-                m_porDocumento.insert(chaveDeDocumento(d), {});
+                m_porReferencia.insere(chaveDeReferencia(r));
+            for (const QString &d : leituras[c].documentos) {
+                QList<ComDocumento> &mesmaChave = m_porDocumento.insere(chaveDeDocumento(d));
+                if (std::none_of(mesmaChave.begin(), mesmaChave.end(),
+                                 [&](const ComDocumento &e) { return e.documento == d; }))
+                    mesmaChave.append({d, {}});
+            }
         }
+        const bool comReferencias = !m_porReferencia.vazia();
         for (qsizetype i = 0; i < abertas.size(); ++i) {
+            // The receipt numbers' characters lie apart from the bills: asked for some bills
+            // ahead, they arrive while the amounts are worked out instead of being waited for.
+            if (comReferencias && i + 16 < abertas.size())
+                __builtin_prefetch(abertas[i + 16].cobranca.pagina.constData());
             const CobrancaEmAberto &aberta = abertas[i];
             const qint64 aPagar = aberta.centavosAPagar();
             m_aPagar[i] = aPagar;
             if (aPagar <= 0)
                 continue;
             const int indice = int(i);
-            guarda(m_porValor, aPagar, indice);
-            if (!m_porReferencia.isEmpty()) {
+            guarda(m_porValor, quint64(aPagar), indice);
+            if (comReferencias) {
                 guarda(m_porReferencia, chaveDeReferencia(aberta.cobranca.pagina), indice);
                 for (const QString &nossoNumero : aberta.nossosNumeros)
                     guarda(m_porReferencia, chaveDeReferencia(nossoNumero), indice);
             }
-            if (!m_porDocumento.isEmpty() && !aberta.cnpjCpf.isEmpty())
-                guarda(m_porDocumento, chaveDeDocumento(aberta.cnpjCpf), indice);
+            if (!m_porDocumento.vazia() && !aberta.cnpjCpf.isEmpty()) {
+                if (QList<ComDocumento> *mesmaChave = m_porDocumento.procura(chaveDeDocumento(aberta.cnpjCpf))) {
+                    for (ComDocumento &e : *mesmaChave) {
+                        if (mesmasLetrasEDigitos(aberta.cnpjCpf, e.documento))
+                            e.cobrancas.append(indice);
+                    }
+                }
+            }
         }
     }
 
     qint64 aPagar(int cobranca) const { return m_aPagar[cobranca]; }
 
-    // The open bills whose receipt number or nosso número is the token.
-    QList<int> comReferencia(const QString &token) const
+    // The open bills whose receipt number or nosso número is the token, each with how it is
+    // (Numero, NumeroSemZeros or both).
+    QList<std::pair<int, unsigned>> comReferencia(const QString &token) const
     {
-        QList<int> r;
-        for (const int i : m_porReferencia.value(chaveDeReferencia(token))) {
+        QList<std::pair<int, unsigned>> r;
+        for (const int i : m_porReferencia.valor(chaveDeReferencia(token))) {
             const CobrancaEmAberto &a = m_abertas[i];
-            if (mesmaReferencia(token, a.cobranca.pagina)
-                || std::any_of(a.nossosNumeros.begin(), a.nossosNumeros.end(),
-                               [&](const QString &n) { return mesmaReferencia(token, n); }))
-                r.append(i);
+            unsigned como = mesmaReferencia(token, a.cobranca.pagina);
+            for (const QString &nossoNumero : a.nossosNumeros)
+                como |= mesmaReferencia(token, nossoNumero);
+            if (como)
+                r.append({i, como});
         }
         return r;
     }
@@ -393,15 +484,14 @@ public:
     // The open bills of the clients with that CNPJ/CPF.
     QList<int> comDocumento(const QString &documento) const
     {
-        QList<int> r;
-        for (const int i : m_porDocumento.value(chaveDeDocumento(documento))) {
-            if (letrasEDigitos(m_abertas[i].cnpjCpf) == documento)
-                r.append(i);
+        for (const ComDocumento &e : m_porDocumento.valor(chaveDeDocumento(documento))) {
+            if (e.documento == documento)
+                return e.cobrancas;
         }
-        return r;
+        return {};
     }
 
-    const QList<int> comValor(qint64 centavos) const { return m_porValor.value(centavos); }
+    QList<int> comValor(qint64 centavos) const { return m_porValor.valor(quint64(centavos)); }
 
     // The words of the bill's client's name, read once for each name.
     const QStringList &palavrasDoCliente(int cobranca)
@@ -409,24 +499,31 @@ public:
         const QString &razao = m_abertas[cobranca].razaoSocial;
         auto it = m_nomes.find(razao);
         if (it == m_nomes.end())
-            it = m_nomes.insert(razao, palavrasDoNome(razao));
+            it = m_nomes.insert(razao, palavrasDoNome(comparavel(razao)));
         return *it;
     }
 
 private:
-    template <class Chave>
-    static void guarda(QHash<Chave, QList<int>> &tabela, Chave chave, int cobranca)
+    static void guarda(PorChave<QList<int>> &tabela, quint64 chave, int cobranca)
     {
-        const auto it = tabela.find(chave);
-        if (it != tabela.end() && (it->isEmpty() || it->constLast() != cobranca))
-            it->append(cobranca);
+        QList<int> *cobrancas = tabela.procura(chave);
+        if (cobrancas && (cobrancas->isEmpty() || cobrancas->constLast() != cobranca))
+            cobrancas->append(cobranca);
     }
+
+    // A CNPJ/CPF some credit holds and the open bills that have it; a list under each key,
+    // though two documents hardly ever share one.
+    struct ComDocumento
+    {
+        QString documento;
+        QList<int> cobrancas;
+    };
 
     const QList<CobrancaEmAberto> &m_abertas;
     std::vector<qint64> m_aPagar;
-    QHash<qint64, QList<int>> m_porValor;
-    QHash<quint64, QList<int>> m_porReferencia;
-    QHash<quint64, QList<int>> m_porDocumento;
+    PorChave<QList<int>> m_porValor;
+    PorChave<QList<int>> m_porReferencia;
+    PorChave<QList<ComDocumento>> m_porDocumento;
     QHash<QString, QStringList> m_nomes;
 };
 
@@ -434,29 +531,40 @@ private:
 // the nearest amount, then the bills' order).
 QList<Encaixe> encaixes(const Lancamento &credito, const Leitura &leitura, Indice &indice)
 {
-    QHash<int, unsigned> indicios;
+    std::vector<std::pair<int, unsigned>> indicios;  // a bill may come more than once
     for (const QString &token : leitura.referencias) {
-        for (const int i : indice.comReferencia(token))
-            indicios[i] |= Numero;
+        for (const auto &[i, como] : indice.comReferencia(token))
+            indicios.push_back({i, como});
     }
+    // The client's bills of other amounts only when none has the credit's (the last row).
     for (const QString &documento : leitura.documentos) {
-        for (const int i : indice.comDocumento(documento))
-            indicios[i] |= Documento;
+        const QList<int> doCliente = indice.comDocumento(documento);
+        const bool algumaIgual = std::any_of(doCliente.begin(), doCliente.end(),
+                                             [&](int i) { return indice.aPagar(i) == credito.centavos; });
+        for (const int i : doCliente) {
+            if (!algumaIgual || indice.aPagar(i) == credito.centavos)
+                indicios.push_back({i, Documento});
+        }
     }
     if (!leitura.nomes.isEmpty()) {
         for (const int i : indice.comValor(credito.centavos)) {
             const QStringList &cliente = indice.palavrasDoCliente(i);
             if (std::any_of(leitura.nomes.begin(), leitura.nomes.end(),
                             [&](const QStringList &pagador) { return nomesParecidos(pagador, cliente); }))
-                indicios[i] |= Nome;
+                indicios.push_back({i, Nome});
         }
     }
+    std::sort(indicios.begin(), indicios.end());
     QList<Encaixe> r;
-    for (auto it = indicios.cbegin(); it != indicios.cend(); ++it) {
-        const qint64 aPagar = indice.aPagar(it.key());
-        const int regra = regraDe(it.value(), credito.centavos, aPagar);
+    for (auto it = indicios.cbegin(); it != indicios.cend();) {
+        const int cobranca = it->first;
+        unsigned todos = 0;
+        for (; it != indicios.cend() && it->first == cobranca; ++it)
+            todos |= it->second;
+        const qint64 aPagar = indice.aPagar(cobranca);
+        const int regra = regraDe(todos, credito.centavos, aPagar);
         if (regra >= 0)
-            r.append({it.key(), regra, credito.centavos - aPagar});
+            r.append({cobranca, regra, credito.centavos - aPagar});
     }
     std::sort(r.begin(), r.end(), [](const Encaixe &a, const Encaixe &b) {
         if (a.regra != b.regra)

@@ -67,6 +67,8 @@ TEST(Conciliacao, EachCreditIsProposedTheBillItsTextsAndAmountPointAt)
          {{"PIX RECEBIDO 000123 ACME COMERCIO", "", "", "", 15000, certo, 0, {0, 1}, 0}}},
         {"without its zeros, four digits left", {{"REC 1234", "", "", "", 20000, certo, 2, {2}, 0}}},
         {"with a zero too many", {{"", "", "0001234", "", 20000, certo, 2, {2}, 0}}},
+        {"without its zeros, more than left", {{"REC 1234", "", "", "", 20150, provavel, 2, {2}, 150}}},
+        {"without its zeros, less than left", {{"REC 1234", "", "", "", 19000, semPar, -1, {}, 0}}},
         {"fewer than four digits left without the zeros", {{"PAGTO 123", "", "", "", 15000, semPar, -1, {}, 0}}},
         {"inside a longer number", {{"DOC 1000123", "", "", "", 15000, semPar, -1, {}, 0}}},
         {"glued to letters", {{"RECIBO000123", "", "", "", 15000, semPar, -1, {}, 0}}},
