@@ -24,12 +24,12 @@ enum Indicio : unsigned {
     // without them: shorter ones (days, installments, bank codes) must be written as stored.
     // With thousands of bills every number of 4 to 6 digits is some bill's, so a stray one
     // (a document number) must be backed by the amount.
-    NumeroSemZeros = 8,
+    NumeroSemZeros = 2,
     // The client's CNPJ or CPF (the alphanumeric CNPJ too), punctuation ignored on both sides.
-    Documento = 2,
+    Documento = 4,
     // The payer's name (NAME, or MEMO where banks write it) resembles the client's RAZAOSOC:
     // see nomesParecidos.
-    Nome = 4,
+    Nome = 8,
 };
 
 // The credit against what is left to pay of the bill, to the cent.
@@ -130,8 +130,8 @@ bool soDigitos(QStringView texto)
     return !texto.isEmpty() && std::all_of(texto.begin(), texto.end(), digito);
 }
 
-// The words of a name (without accents, in capitals) that tell who it is, in their order: no number, no single letter (the
-// S and A of S/A), none of palavrasVazias.
+// The words of a name (without accents, in capitals) that tell who it is, in their order: no
+// number, no single letter (the S and A of S/A), none of palavrasVazias.
 QStringList palavrasDoNome(const QString &texto)
 {
     QStringList palavras;
@@ -186,12 +186,30 @@ bool nomesParecidos(const QStringList &pagador, const QStringList &cliente)
     return cliente.size() <= pagador.size() && contidoEm(cliente, pagador);
 }
 
+// A hash of a text's letters and digits in capitals, the rest left out: each character
+// shifted into one of two words, mixed at the end (cheaper than a product per character, and a
+// CNPJ's 14 characters fit the two words whole).
+quint64 chaveDeLetrasEDigitos(QStringView texto)
+{
+    quint64 palavras[2] = {0, 0};
+    int n = 0;
+    for (const QChar c : texto) {
+        if (letraOuDigito(c)) {
+            quint64 &p = palavras[n & 1];
+            p = (p << 7 | (p >> 57)) ^ maiuscula(c);
+            ++n;
+        }
+    }
+    quint64 h = (palavras[0] ^ (palavras[1] * 0x9E3779B97F4A7C15ull)) + quint64(n);
+    h ^= h >> 31;
+    h *= 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 29);
+}
+
 // A reference's key in the look-up: a number by its value, so that zeros on the left do not
 // matter to the look-up; anything else (letters among the digits, 19 digits or more) by a hash
 // of its letters and digits. Only letters and digits are read, in capitals, as the PIX
 // transaction id carries the receipt number. Every hit is checked with mesmaReferencia.
-quint64 chaveDeLetrasEDigitos(QStringView texto);
-
 quint64 chaveDeReferencia(QStringView texto)
 {
     quint64 valor = 0;
@@ -259,26 +277,6 @@ unsigned mesmaReferencia(const QString &token, const QString &guardada)
     return numero.size() >= 4 && numero == semZerosAEsquerda(guardadaLimpa) ? unsigned(NumeroSemZeros) : 0u;
 }
 
-// A hash of a text's letters and digits in capitals, the rest left out: each character
-// shifted into one of two words, mixed at the end (cheaper than a product per character, and a
-// CNPJ's 14 characters fit the two words whole).
-quint64 chaveDeLetrasEDigitos(QStringView texto)
-{
-    quint64 palavras[2] = {0, 0};
-    int n = 0;
-    for (const QChar c : texto) {
-        if (letraOuDigito(c)) {
-            quint64 &p = palavras[n & 1];
-            p = (p << 7 | (p >> 57)) ^ maiuscula(c);
-            ++n;
-        }
-    }
-    quint64 h = (palavras[0] ^ (palavras[1] * 0x9E3779B97F4A7C15ull)) + quint64(n);
-    h ^= h >> 31;
-    h *= 0xBF58476D1CE4E5B9ull;
-    return h ^ (h >> 29);
-}
-
 // A CNPJ or CPF's key, punctuation left out.
 quint64 chaveDeDocumento(QStringView texto)
 {
@@ -334,9 +332,16 @@ struct Leitura
                 ++i;
                 continue;
             }
-            QString inteiro, parte;
             qsizetype fim = i;
-            for (; fim < texto.size() && (letraOuDigito(texto[fim]) || juntaNumeros(texto[fim])); ++fim) {
+            int digitos = 0;
+            for (; fim < texto.size() && (letraOuDigito(texto[fim]) || juntaNumeros(texto[fim])); ++fim)
+                digitos += digito(texto[fim]);
+            if (digitos < 2) {  // a word: no document ends without its two check digits
+                i = fim;
+                continue;
+            }
+            QString inteiro, parte;
+            for (fim = i; fim < texto.size() && (letraOuDigito(texto[fim]) || juntaNumeros(texto[fim])); ++fim) {
                 if (letraOuDigito(texto[fim])) {
                     inteiro.append(texto[fim]);
                     parte.append(texto[fim]);
