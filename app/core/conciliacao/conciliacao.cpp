@@ -440,11 +440,16 @@ public:
             }
         }
         const bool comReferencias = !m_porReferencia.vazia();
+        const bool comDocumentos = !m_porDocumento.vazia();
         for (qsizetype i = 0; i < abertas.size(); ++i) {
-            // The receipt numbers' characters lie apart from the bills: asked for some bills
-            // ahead, they arrive while the amounts are worked out instead of being waited for.
-            if (comReferencias && i + 16 < abertas.size())
-                __builtin_prefetch(abertas[i + 16].cobranca.pagina.constData());
+            // The texts' characters lie apart from the bills: asked for some bills ahead, they
+            // arrive while the amounts are worked out instead of being waited for.
+            if (i + 16 < abertas.size()) {
+                if (comReferencias)
+                    __builtin_prefetch(abertas[i + 16].cobranca.pagina.constData());
+                if (comDocumentos)
+                    __builtin_prefetch(abertas[i + 16].cnpjCpf.constData());
+            }
             const CobrancaEmAberto &aberta = abertas[i];
             const qint64 aPagar = aberta.centavosAPagar();
             m_aPagar[i] = aPagar;
@@ -457,7 +462,7 @@ public:
                 for (const QString &nossoNumero : aberta.nossosNumeros)
                     guarda(m_porReferencia, chaveDeReferencia(nossoNumero), indice);
             }
-            if (!m_porDocumento.vazia() && !aberta.cnpjCpf.isEmpty()) {
+            if (comDocumentos && !aberta.cnpjCpf.isEmpty()) {
                 if (QList<ComDocumento> *mesmaChave = m_porDocumento.procura(chaveDeDocumento(aberta.cnpjCpf))) {
                     for (ComDocumento &e : *mesmaChave) {
                         if (mesmasLetrasEDigitos(aberta.cnpjCpf, e.documento))
