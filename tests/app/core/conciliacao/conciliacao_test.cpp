@@ -36,6 +36,7 @@ const QList<CobrancaEmAberto> abertas = {
     /* 6 */ aberta("000302", QStringLiteral("Silva Comércio ME"), "123.456.789-09", 80.0),
     /* 7 */ aberta("000303", QStringLiteral("Silva Comércio Ltda"), "22.333.444/0001-05", 80.0),
     /* 8 */ aberta("000304", QStringLiteral("Beta Serviços S/A"), "11.222.333/0001-81", 10.0, 10.0),
+    /* 9 */ aberta("000305", QStringLiteral("Distribuidora Central de Alim"), "12.ABC.345/01DE-35", 120.0),
 };
 
 // A credit of the statement and what is expected of it.
@@ -82,8 +83,10 @@ TEST(Conciliacao, EachCreditIsProposedTheBillItsTextsAndAmountPointAt)
         // The client's CNPJ/CPF.
         {"CNPJ punctuated in the memo, stored plain",
          {{"TED CNPJ 98.765.432/0001-10", "", "", "", 20000, certo, 2, {2}, 0}}},
-        {"alphanumeric CNPJ written plain, stored punctuated",
+        {"alphanumeric CNPJ written plain, stored punctuated (the client's bill of another amount left out)",
          {{"PIX 12ABC34501DE35", "", "", "", 30000, certo, 3, {3}, 0}}},
+        {"alphanumeric CNPJ, more than either open bill",
+         {{"PIX 12.ABC.345/01DE-35", "", "", "", 35000, ambiguo, -1, {3, 9}, 0}}},
         {"CPF after a colon", {{"CPF:12345678909", "", "", "", 8000, certo, 6, {6}, 0}}},
         {"CNPJ of a client with two open bills of the amount",
          {{"12345678000195", "", "", "", 15000, ambiguo, -1, {0, 1}, 0}}},
