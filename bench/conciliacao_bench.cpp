@@ -43,7 +43,7 @@ QString razaoSocial(int cliente)
 }
 
 // Bill n: client n % 1,000, month n / 1,000; the client's fee the same every month of a year,
-// copies on a third, a certificate on a quarter, a tenth paid in part. The client's name and
+// copies on a third, a certificate on a quarter, a tenth partly paid. The client's name and
 // CNPJ are one text for all its bills, as the data layer hands out a repeated text.
 QList<CobrancaEmAberto> abertas()
 {

@@ -53,7 +53,7 @@ const Regra regras[] = {
     {Documento, Valor::Igual, Certeza::Certo},
     // The bill named, paid with fine and interest: the difference is shown.
     {Numero, Valor::Maior, Certeza::Certo},
-    // The bill named, paid in part: proposed, never checked before the user confirms it.
+    // The bill named, partly paid: proposed, never checked before the user confirms it.
     {Numero, Valor::Menor, Certeza::Certo},
     // The payer's name resembles the client's and the amount is what is left to the cent.
     {Nome, Valor::Igual, Certeza::Provavel},
