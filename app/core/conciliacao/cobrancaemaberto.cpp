@@ -1,0 +1,8 @@
+#include "cobrancaemaberto.h"
+
+#include "formatovalor.h"
+
+qint64 CobrancaEmAberto::centavosAPagar() const
+{
+    return EmCentavos(cobranca.aPagar());
+}

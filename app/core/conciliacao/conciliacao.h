@@ -13,7 +13,9 @@ public:
     enum class Certeza {
         Certo,     // the receipt number or nosso número is in the credit's texts; or the
                    // client's CNPJ/CPF is there and the amount is what is left to the cent
-        Provavel,  // the amount is what is left to the cent and the payer's name resembles the client's
+        Provavel,  // the amount is what is left to the cent and the payer's name resembles the
+                   // client's; or the number without its zeros with more than is left; or the
+                   // CNPJ/CPF of a client with one open bill, of another amount
         Ambiguo,   // two or more bills fit equally: the user chooses
         SemPar,    // nothing fits: shown, never forced on a bill
     };
