@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QHeaderView>
 #include <QWindow>
 #include <algorithm>
@@ -48,21 +49,26 @@ QTableWidgetItem *item(const QString &texto, Qt::Alignment alinhamento = Qt::Ali
     return novo;
 }
 
-// Every column as wide as what it shows, the widest texts' (the payer's, the client's) no
-// wider than a third of the grid, but taking the width left when there is some.
-void ajustaColunas(QTableWidget *grade, int estica)
+// Every column as wide as what it shows, but the long texts' (names): those share the width
+// the others leave, in equal parts, one that needs less than its part giving the rest to the
+// others; the full text is in each cell's tooltip.
+void ajustaColunas(QTableWidget *grade, QList<int> longas)
 {
     grade->resizeColumnsToContents();
     QHeaderView *cabecalho = grade->horizontalHeader();
-    cabecalho->resizeSection(estica, std::min(cabecalho->sectionSize(estica), grade->viewport()->width() / 3));
-    int outras = 0;
+    int sobra = grade->viewport()->width();
     for (int c = 0; c < grade->columnCount(); ++c) {
-        if (c != estica)
-            outras += cabecalho->sectionSize(c);
+        if (!longas.contains(c))
+            sobra -= cabecalho->sectionSize(c);
     }
-    const int sobra = grade->viewport()->width() - outras;
-    if (sobra > cabecalho->sectionSize(estica))
-        cabecalho->resizeSection(estica, sobra);
+    std::sort(longas.begin(), longas.end(), [cabecalho](int a, int b) { return cabecalho->sectionSize(a) < cabecalho->sectionSize(b); });
+    const int minima = grade->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 8;
+    for (qsizetype i = 0; i < longas.size(); ++i) {
+        const int parte = int(sobra / (longas.size() - i));
+        const int largura = i + 1 == longas.size() ? parte : std::min(cabecalho->sectionSize(longas[i]), parte);
+        cabecalho->resizeSection(longas[i], std::max(minima, largura));
+        sobra -= largura;
+    }
 }
 
 } // namespace
@@ -107,8 +113,8 @@ TF_Conciliacao::TF_Conciliacao(QWidget *mainWindow)
             marcacaoMudou(mudou->row(), mudou->checkState() == Qt::Checked);
     });
     connect(ui->PageControl, &QTabWidget::currentChanged, this, [this] {
-        ajustaColunas(ui->GridCREDITOS, Pagador);
-        ajustaColunas(ui->GridBAIXAS, ClienteBaixa);
+        ajustaColunas(ui->GridCREDITOS, {Pagador, Cliente});
+        ajustaColunas(ui->GridBAIXAS, {ClienteBaixa});
     });
     connect(ui->GridCREDITOS, &QTableWidget::cellDoubleClicked, this, [this](int, int coluna) {
         if (coluna != Baixar)
@@ -146,7 +152,7 @@ void TF_Conciliacao::FormShow()
         propoe();
     else
         mostraHistorico();
-    ajustaColunas(ui->GridCREDITOS, Pagador);
+    ajustaColunas(ui->GridCREDITOS, {Pagador, Cliente});
 }
 
 void TF_Conciliacao::ButFecharClick()
@@ -159,10 +165,11 @@ void TF_Conciliacao::ButFecharClick()
 void TF_Conciliacao::ButAbrirClick()
 {
     const QString arquivo = Dialogs::current().openFileName(QStringLiteral("Abrir extrato bancário"),
-                                                            QDir::homePath(),
+                                                            m_pasta.isEmpty() ? QDir::homePath() : m_pasta,
                                                             QStringLiteral("Extratos OFX (*.ofx *.OFX)"));
     if (arquivo.isEmpty())
         return;
+    m_pasta = QFileInfo(arquivo).absolutePath();
     if (!leExtrato(arquivo))
         return;
     propoe();
@@ -241,13 +248,25 @@ void TF_Conciliacao::propoe()
         const QList<Conciliacao::Proposta> propostas = Conciliacao::propoe(aCasar, abertas);
         avanca(4);
         m_abertas = abertas;
+        mostraHistorico();
+        // What each credit taken paid, as remembered.
+        QHash<QString, int> baixas;
+        const auto chave = [](const Lancamento &c) {
+            return c.id + QChar(0x1f) + c.data.toString(Qt::ISODate) + QChar(0x1f) + QString::number(c.centavos);
+        };
+        for (int r = 0; r < m_historico.size(); ++r) {
+            if (m_historico[r].conta == m_extrato.identificacao())
+                baixas.insert(chave(m_historico[r].credito), r);
+        }
         m_linhas.clear();
         qsizetype proxima = 0;
         for (int i = 0; i < creditos.size(); ++i) {
             Linha linha;
             linha.credito = creditos[i];
             linha.jaBaixado = baixados.contains(i);
-            if (!linha.jaBaixado) {
+            if (linha.jaBaixado) {
+                linha.baixa = baixas.value(chave(linha.credito), -1);
+            } else {
                 linha.proposta = propostas.value(proxima++);
                 linha.cobranca = linha.proposta.proposta;
                 linha.marcada = linha.proposta.marcadaDeInicio();
@@ -255,7 +274,6 @@ void TF_Conciliacao::propoe()
             m_linhas.append(linha);
         }
         preencheCreditos();
-        mostraHistorico();
         avanca(5);
     } catch (const DatasetError &erro) {
         // Nothing is offered that the database was not asked about.
@@ -292,7 +310,7 @@ void TF_Conciliacao::preencheCreditos()
         mostraLinha(i);
     }
     m_preenchendo = false;
-    ajustaColunas(grade, Pagador);
+    ajustaColunas(grade, {Pagador, Cliente});
     const qsizetype baixados = std::count_if(m_linhas.cbegin(), m_linhas.cend(), [](const Linha &l) { return l.jaBaixado; });
     const qsizetype marcadas = std::count_if(m_linhas.cbegin(), m_linhas.cend(), [](const Linha &l) { return l.marcada; });
     ui->LabelMENS->setText(m_linhas.isEmpty()
@@ -318,10 +336,15 @@ void TF_Conciliacao::mostraLinha(int i)
         marca->setCheckState(linha.marcada ? Qt::Checked : Qt::Unchecked);
     }
     QString cliente, mesAno, recibo;
-    if (linha.cobranca >= 0) {
+    if (linha.baixa >= 0) {
+        const BaixaDePagamentos::Registro &r = m_historico[linha.baixa];
+        cliente = r.codCli + QStringLiteral(" - ") + r.razaoSocial;
+        mesAno = r.mes.left(3) + QLatin1Char('/') + r.ano;
+        recibo = r.pagina;
+    } else if (linha.cobranca >= 0) {
         const Cobranca &cobranca = m_abertas[linha.cobranca].cobranca;
         cliente = cobranca.codCli + QStringLiteral(" - ") + m_abertas[linha.cobranca].razaoSocial;
-        mesAno = cobranca.mes + QLatin1Char('/') + cobranca.ano;
+        mesAno = cobranca.mes.left(3) + QLatin1Char('/') + cobranca.ano;
         recibo = cobranca.pagina;
     }
     grade->item(i, Cliente)->setText(cliente);
@@ -490,11 +513,11 @@ void TF_Conciliacao::mostraHistorico()
         grade->setItem(i, DataCredito, item(r.credito.data.toString(formatoData)));
         grade->setItem(i, ValorCredito, item(FormataValor(double(r.credito.centavos) / 100.0, formatoValor), direita));
         grade->setItem(i, ClienteBaixa, item(r.codCli + QStringLiteral(" - ") + r.razaoSocial));
-        grade->setItem(i, MesAnoBaixa, item(r.mes + QLatin1Char('/') + r.ano));
+        grade->setItem(i, MesAnoBaixa, item(r.mes.left(3) + QLatin1Char('/') + r.ano));
         grade->setItem(i, ReciboBaixa, item(r.pagina));
         grade->setItem(i, Conta, item(r.conta));
     }
-    ajustaColunas(grade, ClienteBaixa);
+    ajustaColunas(grade, {ClienteBaixa});
     ui->ButDesfazer->setEnabled(!m_historico.isEmpty());
 }
 

@@ -47,6 +47,7 @@ private:
         int cobranca = -1;      // the bill it pays: an index into m_abertas, -1 for none
         bool jaBaixado = false;
         bool marcada = false;
+        int baixa = -1;         // a credit taken: its record in m_historico, -1 when not found
     };
 
     // Reads the statement's file, or tells why it cannot; false when it cannot be taken.
@@ -72,6 +73,7 @@ private:
     QList<CobrancaEmAberto> m_abertas;
     QList<Linha> m_linhas;
     QList<BaixaDePagamentos::Registro> m_historico;
+    QString m_pasta;  // of the last statement chosen
     bool m_preenchendo = false;
 };
 

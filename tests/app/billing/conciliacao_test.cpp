@@ -250,7 +250,7 @@ TEST_F(ConciliacaoTest, AMonthsStatementMarksItsBillsPaidOnceAndOnlyOnce)
         EXPECT_TRUE(texto(linha, Pagador).contains(c.memo));
         if (linha < 38) {
             EXPECT_TRUE(texto(linha, Cliente).startsWith(clientes[linha] + QLatin1Char(' ')));
-            EXPECT_EQ(texto(linha, MesAno), novembro + QLatin1Char('/') + ano);
+            EXPECT_EQ(texto(linha, MesAno), QStringLiteral("Nov/") + ano);
             EXPECT_TRUE(c.memo.endsWith(texto(linha, Recibo)));
             EXPECT_TRUE(texto(linha, Situacao).startsWith(Conciliacao::texto(Conciliacao::Certeza::Certo)));
         } else {
@@ -290,6 +290,7 @@ TEST_F(ConciliacaoTest, AMonthsStatementMarksItsBillsPaidOnceAndOnlyOnce)
     EXPECT_EQ(marcadas(), 0);
     for (int linha = 0; linha < 38; ++linha) {
         EXPECT_EQ(texto(linha, Situacao), QStringLiteral("já baixado"));
+        EXPECT_TRUE(texto(linha, Cliente).startsWith(clientes[linha] + QLatin1Char(' ')));  // the bill it paid
         EXPECT_FALSE(marcavel(linha));
     }
     EXPECT_EQ(confirma(false), QStringList{QStringLiteral("Nenhum crédito está marcado para baixa.")});
