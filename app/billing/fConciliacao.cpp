@@ -311,6 +311,11 @@ void TF_Conciliacao::preencheCreditos()
     }
     m_preenchendo = false;
     ajustaColunas(grade, {Pagador, Cliente});
+    mostraResumo();
+}
+
+void TF_Conciliacao::mostraResumo()
+{
     const qsizetype baixados = std::count_if(m_linhas.cbegin(), m_linhas.cend(), [](const Linha &l) { return l.jaBaixado; });
     const qsizetype marcadas = std::count_if(m_linhas.cbegin(), m_linhas.cend(), [](const Linha &l) { return l.marcada; });
     ui->LabelMENS->setText(m_linhas.isEmpty()
@@ -396,6 +401,7 @@ void TF_Conciliacao::marcacaoMudou(int i, bool marcada)
     }
     linha.marcada = marcada;
     mostraLinha(i);
+    mostraResumo();
 }
 
 void TF_Conciliacao::ButEscolherClick()
@@ -513,6 +519,7 @@ void TF_Conciliacao::mostraHistorico()
         grade->setItem(i, DataCredito, item(r.credito.data.toString(formatoData)));
         grade->setItem(i, ValorCredito, item(FormataValor(double(r.credito.centavos) / 100.0, formatoValor), direita));
         grade->setItem(i, ClienteBaixa, item(r.codCli + QStringLiteral(" - ") + r.razaoSocial));
+        grade->item(i, ClienteBaixa)->setToolTip(grade->item(i, ClienteBaixa)->text());
         grade->setItem(i, MesAnoBaixa, item(r.mes.left(3) + QLatin1Char('/') + r.ano));
         grade->setItem(i, ReciboBaixa, item(r.pagina));
         grade->setItem(i, Conta, item(r.conta));

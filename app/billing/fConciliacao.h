@@ -57,6 +57,7 @@ private:
     void propoe();
     void preencheCreditos();
     void mostraLinha(int linha);
+    void mostraResumo();  // how many credits, checked and taken before
     void mostraHistorico();
     void avanca(int etapa);
     // A line checked or unchecked by the user: a partial payment asks first.

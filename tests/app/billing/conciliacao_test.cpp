@@ -270,6 +270,7 @@ TEST_F(ConciliacaoTest, AMonthsStatementMarksItsBillsPaidOnceAndOnlyOnce)
     ASSERT_EQ(pergunta.size(), 1);
     EXPECT_TRUE(pergunta.first().startsWith(QStringLiteral("Confirmar pagamento parcial")));
     EXPECT_TRUE(marcada(37));
+    EXPECT_EQ(controle<QLabel>(F_Conciliacao, "LabelMENS")->text(), QStringLiteral("40 créditos, 38 marcados para baixar, 0 já baixados antes"));
 
     const QStringList vistas = confirma();
     ASSERT_EQ(vistas.size(), 2);
