@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QWindow>
 #include <algorithm>
 
@@ -56,7 +57,10 @@ void ajustaColunas(QTableWidget *grade, QList<int> longas)
 {
     grade->resizeColumnsToContents();
     QHeaderView *cabecalho = grade->horizontalHeader();
-    int sobra = grade->viewport()->width();
+    // The width inside the frame, less the vertical scroll bar's when the rows will need it.
+    int sobra = grade->maximumViewportSize().width();
+    if (grade->verticalHeader()->length() > grade->maximumViewportSize().height())
+        sobra -= grade->verticalScrollBar()->sizeHint().width();
     for (int c = 0; c < grade->columnCount(); ++c) {
         if (!longas.contains(c))
             sobra -= cabecalho->sectionSize(c);
@@ -65,8 +69,8 @@ void ajustaColunas(QTableWidget *grade, QList<int> longas)
     const int minima = grade->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 8;
     for (qsizetype i = 0; i < longas.size(); ++i) {
         const int parte = int(sobra / (longas.size() - i));
-        const int largura = i + 1 == longas.size() ? parte : std::min(cabecalho->sectionSize(longas[i]), parte);
-        cabecalho->resizeSection(longas[i], std::max(minima, largura));
+        const int largura = std::max(minima, i + 1 == longas.size() ? parte : std::min(cabecalho->sectionSize(longas[i]), parte));
+        cabecalho->resizeSection(longas[i], largura);
         sobra -= largura;
     }
 }
