@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QHeaderView>
+#include <QScreen>
 #include <QLineEdit>
 #include <QTimer>
 #include <QApplication>
@@ -241,6 +243,11 @@ TEST_F(ConciliacaoTest, AMonthsStatementMarksItsBillsPaidOnceAndOnlyOnce)
     EXPECT_EQ(progresso->value(), progresso->maximum());
 
     ASSERT_EQ(creditos()->rowCount(), extratoDoMes.size());
+    // On the demo users' 900x600 screen every column shows, none scrolled out of sight.
+    const QSize tela900 = tela(QStringLiteral("900x600"))->availableGeometry().size();
+    EXPECT_LE(F_Conciliacao->width(), tela900.width());
+    EXPECT_LE(F_Conciliacao->height() + 30, tela900.height());  // and its title bar
+    EXPECT_LE(creditos()->horizontalHeader()->length(), creditos()->viewport()->width());
     for (int linha = 0; linha < extratoDoMes.size(); ++linha) {
         const Credito &c = extratoDoMes[linha];
         SCOPED_TRACE(c.id.toStdString());
