@@ -18,7 +18,6 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QScrollBar>
-#include <QWindow>
 #include <algorithm>
 
 TF_Conciliacao *F_Conciliacao = nullptr;
@@ -82,15 +81,7 @@ TF_Conciliacao::TF_Conciliacao(QWidget *mainWindow)
 {
     ui->setupUi(this);
     F_Conciliacao = this;
-    // A window of its own beside the main window, which it disables: as its child it would
-    // be disabled with it.
-    setFixedSize(size());
-    if (mainWindow) {
-        winId();
-        mainWindow->winId();
-        windowHandle()->setTransientParent(mainWindow->windowHandle());
-        connect(mainWindow, &QObject::destroyed, this, [this] { delete this; });
-    }
+    ficaSobre(mainWindow);
     FormKeys::attach(this)->cancelButton(ui->ButFechar).helpContext(16).calculator();
 
     ui->GridCREDITOS->setColumnCount(ColunasCredito);

@@ -16,7 +16,6 @@
 #include "sodigitos.h"
 
 #include <QDate>
-#include <QWindow>
 
 TF_Emissao *F_Emissao = nullptr;
 
@@ -29,15 +28,7 @@ TF_Emissao::TF_Emissao(QWidget *mainWindow) : JanelaSeparada(nullptr), ui(new Ui
 {
     ui->setupUi(this);
     F_Emissao = this;
-    // A window of its own beside the main window, which it disables: as its child it would
-    // be disabled with it. The size of its form, fixed.
-    setFixedSize(size());
-    if (mainWindow) {
-        winId();
-        mainWindow->winId();
-        windowHandle()->setTransientParent(mainWindow->windowHandle());
-        connect(mainWindow, &QObject::destroyed, this, [this] { delete this; });
-    }
+    ficaSobre(mainWindow);
 
     FormKeys::attach(this)->enterAsTab().cancelButton(ui->ButCancelar).helpContext(14).calculator();
     SaidaDeCampo::instala(this, ui->ComboBoxMES, [this] { ComboBoxMESExit(); });

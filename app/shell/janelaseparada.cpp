@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QLayout>
+#include <QWindow>
 
 JanelaSeparada::JanelaSeparada(QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -21,6 +22,19 @@ void JanelaSeparada::Abre()
     show();
     raise();
     activateWindow();
+}
+
+void JanelaSeparada::ficaSobre(QWidget *mainWindow)
+{
+    // A window of its own beside the main window, which it disables: as its child it would
+    // be disabled with it.
+    setFixedSize(size());
+    if (!mainWindow)
+        return;
+    winId();
+    mainWindow->winId();
+    windowHandle()->setTransientParent(mainWindow->windowHandle());
+    connect(mainWindow, &QObject::destroyed, this, [this] { delete this; });
 }
 
 void JanelaSeparada::showEvent(QShowEvent *event)

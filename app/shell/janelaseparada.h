@@ -20,6 +20,10 @@ protected:
     virtual void FormShow() {}
     virtual bool FormClose() { return true; }
 
+    // Keeps the window over the main window and ends it with the main window. Called by a
+    // window made once, after its form has its size (which it keeps).
+    void ficaSobre(QWidget *mainWindow);
+
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

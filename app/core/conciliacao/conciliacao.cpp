@@ -130,11 +130,10 @@ bool soDigitos(QStringView texto)
     return !texto.isEmpty() && std::all_of(texto.begin(), texto.end(), digito);
 }
 
-// The words of a name (without accents, in capitals) that tell who it is, in their order: no
-// number, no single letter (the S and A of S/A), none of palavrasVazias.
-QStringList palavrasDoNome(const QString &texto)
+// Calls f(start, end, hasDigit) for each run of letters and digits of the text, in order.
+template <typename F>
+void porPalavra(const QString &texto, F f)
 {
-    QStringList palavras;
     for (qsizetype i = 0; i < texto.size();) {
         if (!letraOuDigito(texto[i])) {
             ++i;
@@ -144,11 +143,21 @@ QStringList palavrasDoNome(const QString &texto)
         bool temDigito = false;
         while (fim < texto.size() && letraOuDigito(texto[fim]))
             temDigito |= digito(texto[fim++]);
-        const QString palavra = texto.mid(i, fim - i);
-        if (!temDigito && palavra.size() > 1 && !palavrasVazias().contains(palavra))
-            palavras.append(palavra);
+        f(i, fim, temDigito);
         i = fim;
     }
+}
+
+// The words of a name (without accents, in capitals) that tell who it is, in their order: no
+// number, no single letter (the S and A of S/A), none of palavrasVazias.
+QStringList palavrasDoNome(const QString &texto)
+{
+    QStringList palavras;
+    porPalavra(texto, [&](qsizetype inicio, qsizetype fim, bool temDigito) {
+        const QString palavra = texto.mid(inicio, fim - inicio);
+        if (!temDigito && palavra.size() > 1 && !palavrasVazias().contains(palavra))
+            palavras.append(palavra);
+    });
     return palavras;
 }
 
@@ -305,22 +314,13 @@ struct Leitura
 
     void leReferencias(const QString &texto)
     {
-        for (qsizetype i = 0; i < texto.size();) {
-            if (!letraOuDigito(texto[i])) {
-                ++i;
-                continue;
-            }
-            qsizetype fim = i;
-            bool temDigito = false;
-            while (fim < texto.size() && letraOuDigito(texto[fim]))
-                temDigito |= digito(texto[fim++]);
+        porPalavra(texto, [&](qsizetype i, qsizetype fim, bool temDigito) {
             const QStringView token = QStringView(texto).mid(i, fim - i);
             const bool juntoAntes = i >= 2 && juntaNumeros(texto[i - 1]) && digito(texto[i - 2]);
             const bool juntoDepois = fim + 1 < texto.size() && juntaNumeros(texto[fim]) && digito(texto[fim + 1]);
             if (temDigito && !(soDigitos(token) && (juntoAntes || juntoDepois)))
                 referencias.append(token.toString());
-            i = fim;
-        }
+        });
     }
 
     // A run of letters, digits and the marks a CNPJ/CPF is written with; the run without its
