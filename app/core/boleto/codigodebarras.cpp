@@ -1,6 +1,7 @@
 #include "codigodebarras.h"
 
 #include "bancodecobranca.h"
+#include "digitosverificadores.h"
 #include "verificacaodaconta.h"
 
 #include <QRegularExpression>
@@ -25,13 +26,7 @@ int CodigoDeBarras::fatorDeVencimento(const QDate &vencimento)
 
 int CodigoDeBarras::digitoGeral(const QString &semODigito)
 {
-    int soma = 0;
-    int peso = 2;
-    for (qsizetype i = semODigito.size() - 1; i >= 0; --i) {
-        soma += (semODigito[i].unicode() - u'0') * peso;
-        peso = peso == 9 ? 2 : peso + 1;
-    }
-    const int digito = 11 - soma % 11;
+    const int digito = 11 - DigitosVerificadores::restoModulo11(semODigito);
     return digito >= 10 ? 1 : digito;
 }
 
@@ -53,8 +48,9 @@ QString CodigoDeBarras::monta(const QString &banco, const QDate &vencimento, qin
 QString CodigoDeBarras::doBoleto(const ContaDeCobranca &conta, const Boleto &boleto)
 {
     const BancoDeCobranca *banco = BancoDeCobranca::doCodigo(conta.banco);
+    // Sicredi's nosso número carries the emission year: a boleto without the date is incomplete.
     if (!banco || !VerificacaoDaConta::problemas(conta).isEmpty() || boleto.nossoNumero < 1
-        || boleto.nossoNumero > banco->maiorSequencia(conta))
+        || boleto.nossoNumero > banco->maiorSequencia(conta) || !boleto.emissao.isValid())
         return {};
     return monta(banco->codigo, boleto.vencimento, boleto.centavos, banco->campoLivre(conta, boleto));
 }

@@ -26,6 +26,7 @@ public:
                          const QString &campoLivre);
 
     // The barcode of a boleto of the account; empty where the account fails its checks, the
-    // boleto's sequence does not fit the bank's digits or its due date or amount does not fit.
+    // boleto's sequence does not fit the bank's digits, it has no emission date, or its due
+    // date or amount does not fit.
     static QString doBoleto(const ContaDeCobranca &conta, const Boleto &boleto);
 };

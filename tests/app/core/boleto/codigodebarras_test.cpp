@@ -237,6 +237,9 @@ TEST(CodigoDeBarras, NoBarcodeFromPartsThatDoNotFit)
     ASSERT_FALSE(CodigoDeBarras::doBoleto(bb6, boleto(99999, vencimento, 100)).isEmpty());
     EXPECT_TRUE(CodigoDeBarras::doBoleto(bb6, boleto(100000, vencimento, 100)).isEmpty());
     EXPECT_TRUE(CodigoDeBarras::doBoleto(bb6, boleto(0, vencimento, 100)).isEmpty());
+    Boleto semEmissao = boleto(1, vencimento, 100);
+    semEmissao.emissao = QDate();
+    EXPECT_TRUE(CodigoDeBarras::doBoleto(sicredi, semEmissao).isEmpty());
     ContaDeCobranca semCarteira = bb6;
     semCarteira.carteira = QStringLiteral("99");
     EXPECT_TRUE(CodigoDeBarras::doBoleto(semCarteira, boleto(1, vencimento, 100)).isEmpty());
