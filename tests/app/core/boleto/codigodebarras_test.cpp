@@ -196,15 +196,20 @@ TEST(CodigoDeBarras, GeneralCheckDigitTakesEveryValue)
 
 TEST(CodigoDeBarras, DueDateFactorRestartsAt1000On22February2025)
 {
-    // 07/10/1997 is day 0; 03/07/2000 the first factor 1000; 3769 from brcobranca's BB example;
-    // FEBRABAN's restart: 9999 on 21/02/2025, 1000 from 22/02/2025 on.
+    // 07/10/1997 is day 0; 03/07/2000 the first factor 1000; 1881, 3460 and 9999 from
+    // Simple.Brazilian (BoletoCalculateFatorVencimento.cs), 5690 from jabuticava
+    // (TesteDeFatorDeVencimento.java), 3769 from brcobranca's BB example; FEBRABAN's restart:
+    // 9999 on 21/02/2025, 1000 from 22/02/2025 on, counting on a day at a time.
     const struct {
         QDate vencimento;
         int fator;
     } casos[] = {
         {QDate(2000, 7, 2), 0},
         {QDate(2000, 7, 3), 1000},
+        {QDate(2002, 12, 1), 1881},
+        {QDate(2007, 3, 29), 3460},
         {QDate(2008, 2, 1), 3769},
+        {QDate(2013, 5, 6), 5690},
         {QDate(2025, 2, 20), 9998},
         {QDate(2025, 2, 21), 9999},
         {QDate(2025, 2, 22), 1000},
