@@ -33,8 +33,8 @@ Boleto boleto(qint64 sequencia, QDate vencimento, qint64 centavos, QDate emissao
     return b;
 }
 
-// brcobranca's examples (spec/brcobranca/boleto/*_spec.rb) and caelum-stella's
-// (CaixaSIGCBTest.java).
+// brcobranca's (Ruby) boleto tests, one file a bank, and caelum-stella's (Java)
+// CaixaSIGCBTest.java.
 const ContaDeCobranca bb7 = conta("001", "4042", "8", "61900", "0", "18", "1238798");
 const ContaDeCobranca bb7c17 = conta("001", "3174", "7", "00011672", "6", "17", "1474166");
 const ContaDeCobranca bb6 = conta("001", "4042", "8", "61900", "0", "18", "123879");
@@ -55,51 +55,51 @@ TEST(CodigoDeBarras, EachBanksPublishedExamples)
         const char *codigo;     // nullptr where the source publishes only the line
         const char *linha;      // nullptr where it publishes only the barcode
     } casos[] = {
-        {"brcobranca banco_brasil_spec: convênio 7, nosso número 10",
+        {"brcobranca BB tests: convênio 7, nosso número 10",
          bb7, boleto(7777700168, QDate(2008, 2, 3), 13500),
          "00193377100000135000000001238798777770016818", "00190.00009 01238.798779 77700.168188 3 37710000013500"},
-        {"brcobranca banco_brasil_spec: same title, 723,56",
+        {"brcobranca BB tests: same title, 723,56",
          bb7, boleto(7777700168, QDate(2008, 2, 3), 72356),
          "00195377100000723560000001238798777770016818", "00190.00009 01238.798779 77700.168188 5 37710000072356"},
-        {"brcobranca banco_brasil_spec: same, due two days before",
+        {"brcobranca BB tests: same, due two days before",
          bb7, boleto(7777700168, QDate(2008, 2, 1), 72356),
          "00194376900000723560000001238798777770016818", "00190.00009 01238.798779 77700.168188 4 37690000072356"},
         // Published for convênio 12387989 with nosso número 777700168: the same 17 digits as
         // convênio 1238798 with sequence 9777700168.
-        {"brcobranca banco_brasil_spec: convênio 8, nosso número 9",
+        {"brcobranca BB tests: convênio 8, nosso número 9",
          bb7, boleto(9777700168, QDate(2008, 2, 1), 13500),
          "00193376900000135000000001238798977770016818", "00190.00009 01238.798977 77700.168188 3 37690000013500"},
-        {"brcobranca banco_brasil_spec: convênio 7, carteira 17",
+        {"brcobranca BB tests: convênio 7, carteira 17",
          bb7c17, boleto(328, QDate(2016, 7, 5), 224674),
          "00191684600002246740000001474166000000032817", "00190.00009 01474.166004 00000.328179 1 68460000224674"},
-        {"brcobranca banco_brasil_spec: convênio 6, nosso número 5",
+        {"brcobranca BB tests: convênio 6, nosso número 5",
          bb6, boleto(1234, QDate(2008, 2, 1), 13500),
          "00192376900000135001238790123440420006190018", "00191.23876 90123.440423 00061.900189 2 37690000013500"},
-        {"brcobranca banco_brasil_spec: convênio 4, nosso número 7",
+        {"brcobranca BB tests: convênio 4, nosso número 7",
          bb4, boleto(123456, QDate(2008, 2, 1), 13500),
          "00191376900000135001238012345640420006190018", "00191.23801 12345.640424 00061.900189 1 37690000013500"},
         {"caelum-stella CaixaSIGCBTest",
          caixaStella, boleto(19, QDate(2006, 8, 23), 32112),
          "10491324200000321120055077000100040000000190", nullptr},
-        {"brcobranca santander_spec",
+        {"brcobranca Santander tests",
          santander, boleto(9000026, QDate(2011, 10, 9), 2500),
          "03399511500000025009189977500000900002690102", "03399.18997 77500.000904 00026.901025 9 51150000002500"},
-        {"brcobranca santander_spec: second title",
+        {"brcobranca Santander tests: second title",
          santander, boleto(9000272, QDate(2012, 9, 8), 5400),
          "03393545000000054009189977500000900027250102", "03399.18997 77500.000904 00272.501024 3 54500000005400"},
-        {"brcobranca sicoob_spec: modalidade 01",
+        {"brcobranca Sicoob tests: modalidade 01",
          sicoob, boleto(2, QDate(2016, 2, 18), 5000),
          nullptr, "75691.43279 01022.938508 00000.240010 2 67080000005000"},
-        {"brcobranca sicredi_spec: carteira 1, case 1",
+        {"brcobranca Sicredi tests: carteira 1, case 1",
          sicredi, boleto(8879, QDate(2016, 8, 22), 19557),
          nullptr, "74891.11620 08879.307109 65001.291015 1 68940000019557"},
-        {"brcobranca sicredi_spec: carteira 3",
+        {"brcobranca Sicredi tests: carteira 3",
          sicrediSemRegistro, boleto(8879, QDate(2016, 8, 22), 19557),
          nullptr, "74893.11626 08879.307109 65001.291056 1 68940000019557"},
-        {"brcobranca sicredi_spec: carteira 1, case 2",
+        {"brcobranca Sicredi tests: carteira 1, case 2",
          sicredi, boleto(8902, QDate(2016, 7, 25), 70000, QDate(2016, 8, 22)),
          nullptr, "74891.11620 08902.107104 65001.291007 3 68660000070000"},
-        {"brcobranca sicredi_spec: carteira 1, case 4",
+        {"brcobranca Sicredi tests: carteira 1, case 4",
          sicredi, boleto(8899, QDate(2016, 7, 25), 70000, QDate(2016, 8, 22)),
          nullptr, "74891.11620 08899.807104 65001.291031 6 68660000070000"},
     };
@@ -119,7 +119,7 @@ TEST(CodigoDeBarras, EachBanksPublishedExamples)
 
 TEST(CodigoDeBarras, CaixaFreeFieldInterleavesTheNossoNumero)
 {
-    // brcobranca caixa_spec: código do beneficiário 245274 (digit 0), nosso número 1.
+    // brcobranca Caixa tests: código do beneficiário 245274 (digit 0), nosso número 1.
     const BancoDeCobranca *banco = BancoDeCobranca::doCodigo(QStringLiteral("104"));
     ASSERT_NE(banco, nullptr);
     EXPECT_EQ(banco->campoLivre(caixa, boleto(1, QDate(2024, 1, 10), 1000)),
@@ -136,18 +136,18 @@ TEST(NossoNumero, AsPrintedAndAsTheRemessaCarriesIt)
         const char *impresso;
         const char *paraRemessa;
     } casos[] = {
-        {"brcobranca banco_brasil_spec (convênio 7: no digit)", bb7, 7777700168, 2008,
+        {"brcobranca BB tests (convênio 7: no digit)", bb7, 7777700168, 2008,
          "12387987777700168", "12387987777700168"},
         // The digit worked out apart by BB's modulo 11 (weights 9 to 2 from the right), the rule
         // that reproduces brcobranca's agency, account and nosso número digits.
         {"convênio 6", bb6, 1234, 2008, "12387901234-5", "123879012345"},
         {"convênio 4, digit X", bb4, 6, 2008, "12380000006-X", "12380000006X"},
-        {"brcobranca caixa_spec", caixa, 1, 2024, "14000000000000001-4", "14000000000000001"},
-        {"brcobranca santander_spec", santander, 566612457800, 2024, "566612457800-2", "5666124578002"},
-        {"brcobranca santander_spec", santander, 90002720, 2024, "000090002720-7", "0000900027207"},
-        {"brcobranca santander_spec", santander, 1961005, 2024, "000001961005-0", "0000019610050"},
-        {"brcobranca sicredi_spec", sicredi, 8879, 2016, "16/208879-3", "162088793"},
-        {"brcobranca sicredi_spec: cooperativa 0165, posto 02, beneficiário 00623",
+        {"brcobranca Caixa tests", caixa, 1, 2024, "14000000000000001-4", "14000000000000001"},
+        {"brcobranca Santander tests", santander, 566612457800, 2024, "566612457800-2", "5666124578002"},
+        {"brcobranca Santander tests", santander, 90002720, 2024, "000090002720-7", "0000900027207"},
+        {"brcobranca Santander tests", santander, 1961005, 2024, "000001961005-0", "0000019610050"},
+        {"brcobranca Sicredi tests", sicredi, 8879, 2016, "16/208879-3", "162088793"},
+        {"brcobranca Sicredi tests: cooperativa 0165, posto 02, beneficiário 00623",
          conta("748", "0165", "", "1", "", "1", "0200623"), 3, 2007, "07/200003-1", "072000031"},
     };
     for (const auto &c : casos) {
@@ -161,7 +161,7 @@ TEST(NossoNumero, AsPrintedAndAsTheRemessaCarriesIt)
 
 TEST(NossoNumero, SicoobDigitsWeighedThreeOneNineSeven)
 {
-    // brcobranca sicoob_spec: cooperativa 4327, cliente 229385, nosso números 1 to 13.
+    // brcobranca Sicoob tests: cooperativa 4327, cliente 229385, nosso números 1 to 13.
     const int digitos[] = {7, 4, 1, 9, 6, 3, 0, 8, 5, 3, 0, 8, 5};
     const BancoDeCobranca *banco = BancoDeCobranca::doCodigo(QStringLiteral("756"));
     ASSERT_NE(banco, nullptr);

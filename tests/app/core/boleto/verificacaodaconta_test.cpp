@@ -29,7 +29,7 @@ ContaDeCobranca conta(const char *banco, const char *agencia, const char *digito
     return c;
 }
 
-// The accounts of brcobranca's examples (spec/brcobranca/boleto/*_spec.rb); BB's agency and
+// The accounts of brcobranca's (Ruby) boleto tests, one file a bank; BB's agency and
 // account digits are the ones it publishes (4042-8, 00061900-0, 0548-7, 00001448-6).
 const ContaDeCobranca bb = conta("001", "4042", "8", "61900", "0", "17", "1238798");
 const ContaDeCobranca caixa = conta("104", "1825", "", "0000528", "", "1", "245274");
