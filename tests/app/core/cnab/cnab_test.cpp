@@ -7,8 +7,13 @@
 #include "retornocnab.h"
 
 #include <QFile>
-#include <QSet>
 #include <gtest/gtest.h>
+
+// Texts shown as texts when a comparison fails.
+inline void PrintTo(const QString &texto, std::ostream *os)
+{
+    *os << '"' << texto.toStdString() << '"';
+}
 
 namespace {
 
