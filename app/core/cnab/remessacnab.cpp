@@ -107,6 +107,20 @@ Valores doTitulo(Valores v, const TituloDaRemessa &t, const ContaDeCobranca &con
     return v;
 }
 
+// The nosso número and the bill's key are what the retorno is matched by: cut, they would
+// name another title, so a text longer than its field is refused rather than cut.
+void confereIdentificacao(const RegistroCnab &p, const Valores &v)
+{
+    for (const QString &nome : {QStringLiteral("nossoNumero"), QStringLiteral("usoEmpresa")}) {
+        const QString texto = v.value(nome).toString().trimmed();
+        if (texto.size() > p.campo(nome)->tamanho)
+            throw ErroDeCnab(QStringLiteral("O dado \"%1\" (%2) não cabe nas %3 posições que o banco "
+                                            "reserva para ele no arquivo.")
+                                 .arg(texto, nome)
+                                 .arg(p.campo(nome)->tamanho));
+    }
+}
+
 void acrescenta(QByteArray &arquivo, const QString &linha)
 {
     arquivo.append(linha.toLatin1());
@@ -131,6 +145,7 @@ QByteArray RemessaCnab::escreve(const DadosDaRemessa &d)
     qint64 total = 0;
     for (const TituloDaRemessa &t : d.titulos) {
         Valores v = doTitulo(conta, t, d.conta, layout);
+        confereIdentificacao(layout.segmentoP, v);
         v.insert(QStringLiteral("sequencial"), ++sequencial);
         acrescenta(arquivo, layout.segmentoP.escreve(v));
         v.insert(QStringLiteral("sequencial"), ++sequencial);

@@ -315,7 +315,11 @@ TEST(RemessaCnab, DadosQueOBancoNaoAceitaSaoRecusados)
     agenciaLonga.conta.agencia = "30031";    // Santander's agency has four digits
     DadosDaRemessa nossoNumeroLongo = remessa(bancoDe("104"));
     nossoNumeroLongo.titulos[0].nossoNumero = "140000000000000421";
-    for (const DadosDaRemessa &d : {outroBanco, semTitulos, agenciaLonga, nossoNumeroLongo}) {
+    DadosDaRemessa nossoNumeroLongoBb = remessa(bancoDe("001"));
+    nossoNumeroLongoBb.titulos[1].nossoNumero = "123456700000000421234";   // 21: would be cut
+    DadosDaRemessa chaveLonga = remessa(bancoDe("756"));
+    chaveLonga.titulos[0].boleto.codCli = "12345678901234567890";         // key past 25 characters
+    for (const DadosDaRemessa &d : {outroBanco, semTitulos, agenciaLonga, nossoNumeroLongo, nossoNumeroLongoBb, chaveLonga}) {
         try {
             RemessaCnab::escreve(d);
             ADD_FAILURE() << "aceita: " << qPrintable(d.conta.banco);
