@@ -4,6 +4,7 @@
 #include "errodecnab.h"
 
 #include <QDate>
+#include <QHash>
 
 namespace {
 
@@ -18,7 +19,7 @@ CampoCnab campo(const QString &nome, int inicio, int tamanho, CampoCnab::Tipo ti
     throw ErroDeCnab(QStringLiteral("O dado \"%1\" (%2) não cabe nas %3 posições que o banco "
                                     "reserva para ele no arquivo. Corrija o cadastro da conta "
                                     "de cobrança ou do título.")
-                         .arg(texto, c.nome)
+                         .arg(texto, c.rotulo())
                          .arg(c.tamanho));
 }
 
@@ -36,6 +37,24 @@ QString aDireita(const CampoCnab &c, const QString &texto)
 }
 
 } // namespace
+
+QString CampoCnab::rotulo() const
+{
+    static const QHash<QString, QString> rotulos = {
+        {QStringLiteral("agencia"), QStringLiteral("agência")},
+        {QStringLiteral("conta"), QStringLiteral("conta")},
+        {QStringLiteral("convenio"), QStringLiteral("convênio")},
+        {QStringLiteral("carteira"), QStringLiteral("carteira")},
+        {QStringLiteral("variacaoCarteira"), QStringLiteral("variação da carteira")},
+        {QStringLiteral("inscricao"), QStringLiteral("CNPJ do escritório")},
+        {QStringLiteral("numeroRemessa"), QStringLiteral("número da remessa")},
+        {QStringLiteral("nossoNumero"), QStringLiteral("nosso número")},
+        {QStringLiteral("usoEmpresa"), QStringLiteral("identificação da cobrança")},
+        {QStringLiteral("pagadorInscricao"), QStringLiteral("CPF/CNPJ do pagador")},
+        {QStringLiteral("valor"), QStringLiteral("valor")},
+    };
+    return rotulos.value(nome, nome);
+}
 
 QString CampoCnab::formata(const QVariant &valor) const
 {

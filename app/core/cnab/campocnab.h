@@ -23,6 +23,10 @@ struct CampoCnab
 
     int fim() const { return inicio + tamanho - 1; }
 
+    // What the user calls the value, for the messages ("agência", "nosso número"); the key
+    // itself for one without a name of its own.
+    QString rotulo() const;
+
     // The field's text, exactly tamanho characters. Throws ErroDeCnab when the value does
     // not fit (a number or a code longer than the field): cut, the bank would take another.
     QString formata(const QVariant &valor) const;

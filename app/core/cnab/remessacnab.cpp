@@ -113,11 +113,12 @@ void confereIdentificacao(const RegistroCnab &p, const Valores &v)
 {
     for (const QString &nome : {QStringLiteral("nossoNumero"), QStringLiteral("usoEmpresa")}) {
         const QString texto = v.value(nome).toString().trimmed();
-        if (texto.size() > p.campo(nome)->tamanho)
+        const CampoCnab *campo = p.campo(nome);
+        if (texto.size() > campo->tamanho)
             throw ErroDeCnab(QStringLiteral("O dado \"%1\" (%2) não cabe nas %3 posições que o banco "
                                             "reserva para ele no arquivo.")
-                                 .arg(texto, nome)
-                                 .arg(p.campo(nome)->tamanho));
+                                 .arg(texto, campo->rotulo())
+                                 .arg(campo->tamanho));
     }
 }
 

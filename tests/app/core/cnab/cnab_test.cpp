@@ -319,12 +319,23 @@ TEST(RemessaCnab, DadosQueOBancoNaoAceitaSaoRecusados)
     nossoNumeroLongoBb.titulos[1].nossoNumero = "123456700000000421234";   // 21: would be cut
     DadosDaRemessa chaveLonga = remessa(bancoDe("756"));
     chaveLonga.titulos[0].boleto.codCli = "12345678901234567890";         // key past 25 characters
-    for (const DadosDaRemessa &d : {outroBanco, semTitulos, agenciaLonga, nossoNumeroLongo, nossoNumeroLongoBb, chaveLonga}) {
+    const struct {
+        DadosDaRemessa dados;
+        const char *noTexto;
+    } casos[] = {
+        {outroBanco, "banco 341"},
+        {semTitulos, "não tem títulos"},
+        {agenciaLonga, "\"30031\" (agência) não cabe nas 4 posições"},
+        {nossoNumeroLongo, "(nosso número) não cabe nas 17 posições"},
+        {nossoNumeroLongoBb, "(nosso número) não cabe nas 20 posições"},
+        {chaveLonga, "(identificação da cobrança) não cabe nas 25 posições"},
+    };
+    for (const auto &c : casos) {
         try {
-            RemessaCnab::escreve(d);
-            ADD_FAILURE() << "aceita: " << qPrintable(d.conta.banco);
+            RemessaCnab::escreve(c.dados);
+            ADD_FAILURE() << "aceita: " << c.noTexto;
         } catch (const ErroDeCnab &e) {
-            EXPECT_FALSE(e.message().isEmpty());
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.noTexto))) << qPrintable(e.message());
         }
     }
 }
