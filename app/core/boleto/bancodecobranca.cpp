@@ -121,7 +121,7 @@ QString sicoobCampoLivre(const ContaDeCobranca &conta, const Boleto &boleto)
         + sicoobNossoNumero(conta, boleto.nossoNumero, 0).paraRemessa + QStringLiteral("001");
 }
 
-// Sicredi. The convênio holds the posto (2) and the beneficiary's code (5). Nosso número: the
+// Sicredi. The convênio is the beneficiary's code (5), beside the posto (2). Nosso número: the
 // emission year's two digits + byte "2" (numbered by the beneficiary) + sequence of 5 + modulo
 // 11 digit over cooperativa + posto + code + those 8 digits. Free field: kind of collection
 // (the carteira: 1 registered, 3 not) + carteira "1" (simples) + nosso número + cooperativa +
@@ -135,7 +135,7 @@ NossoNumero sicrediNossoNumero(const ContaDeCobranca &conta, qint64 sequencia, i
 {
     const QString ano = zeros(anoDeEmissao % 100, 2);
     const QString numero = ano + u'2' + zeros(sequencia, 5);
-    const QString dv = digito(modulo11(conta.agencia + conta.convenio + numero));
+    const QString dv = digito(modulo11(conta.agencia + conta.posto + conta.convenio + numero));
     return {ano + u'/' + numero.mid(2) + u'-' + dv, numero + dv};
 }
 
@@ -143,7 +143,7 @@ QString sicrediCampoLivre(const ContaDeCobranca &conta, const Boleto &boleto)
 {
     const QString campo = conta.carteira + u'1'
         + sicrediNossoNumero(conta, boleto.nossoNumero, boleto.emissao.year()).paraRemessa
-        + conta.agencia + conta.convenio + (boleto.centavos > 0 ? u'1' : u'0') + u'0';
+        + conta.agencia + conta.posto + conta.convenio + (boleto.centavos > 0 ? u'1' : u'0') + u'0';
     return campo + digito(modulo11(campo));
 }
 
@@ -165,20 +165,22 @@ const QList<BancoDeCobranca> &BancoDeCobranca::todos()
          {QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("15"), QStringLiteral("16"),
           QStringLiteral("17"), QStringLiteral("18"), QStringLiteral("31"), QStringLiteral("51")},
          {4, 6, 7}, QStringLiteral("o número do convênio de cobrança"),
+         {{&ContaDeCobranca::variacaoCarteira, QStringLiteral("Variação da carteira"), 3}},
          bbSequencia, bbNossoNumero, bbCampoLivre},
         {QStringLiteral("104"), QStringLiteral("Caixa Econômica Federal"), 4, Digito::Livre, 12,
-         Digito::Livre, {QStringLiteral("1")}, {6}, QStringLiteral("o código do beneficiário, sem o dígito"),
+         Digito::Livre, {QStringLiteral("1")}, {6}, QStringLiteral("o código do beneficiário, sem o dígito"), {},
          caixaSequencia, caixaNossoNumero, caixaCampoLivre},
         {QStringLiteral("033"), QStringLiteral("Santander"), 4, Digito::Livre, 9, Digito::Livre,
          {QStringLiteral("101"), QStringLiteral("102"), QStringLiteral("201")}, {7},
          QStringLiteral("o código do beneficiário"),
+         {{&ContaDeCobranca::codigoDeTransmissao, QStringLiteral("Código de transmissão"), 15}},
          santanderSequencia, santanderNossoNumero, santanderCampoLivre},
         {QStringLiteral("756"), QStringLiteral("Sicoob"), 4, Digito::Livre, 12, Digito::Livre,
-         {QStringLiteral("1")}, {6, 7}, QStringLiteral("o código do cliente (beneficiário)"),
+         {QStringLiteral("1")}, {6, 7}, QStringLiteral("o código do cliente (beneficiário)"), {},
          sicoobSequencia, sicoobNossoNumero, sicoobCampoLivre},
         {QStringLiteral("748"), QStringLiteral("Sicredi"), 4, Digito::Livre, 12, Digito::Livre,
-         {QStringLiteral("1"), QStringLiteral("3")}, {7},
-         QStringLiteral("o posto (2 dígitos) seguido do código do beneficiário (5 dígitos)"),
+         {QStringLiteral("1"), QStringLiteral("3")}, {5}, QStringLiteral("o código do beneficiário"),
+         {{&ContaDeCobranca::posto, QStringLiteral("Posto"), 2}},
          sicrediSequencia, sicrediNossoNumero, sicrediCampoLivre},
     };
     return bancos;

@@ -35,6 +35,15 @@ struct BancoDeCobranca
     QList<int> tamanhosDoConvenio;  // the sizes the bank gives its codes in
     QString oQueEOConvenio;         // how the user should read the field, for the message
 
+    // A field of the account only some banks have, of a fixed number of digits.
+    struct CampoProprio
+    {
+        QString ContaDeCobranca::*campo;
+        QString nome;               // as the message names it
+        int digitos;
+    };
+    QList<CampoProprio> camposProprios;
+
     // How many digits the account's sequence may take (BB's depends on the convênio's size).
     int (*digitosDaSequencia)(const ContaDeCobranca &conta);
     // The nosso número of a sequence; anoDeEmissao only matters to Sicredi.

@@ -68,6 +68,12 @@ QStringList VerificacaoDaConta::problemas(const ContaDeCobranca &conta)
         if (!banco->carteiras.contains(conta.carteira))
             problemas << QStringLiteral("Carteira: o %1 aceita %2.").arg(banco->nome, emLista(banco->carteiras));
 
+        for (const BancoDeCobranca::CampoProprio &proprio : banco->camposProprios) {
+            const QString &valor = conta.*proprio.campo;
+            if (valor.size() != proprio.digitos || !soDigitos(valor))
+                problemas << QStringLiteral("%1: deve ter %2 dígitos.").arg(proprio.nome).arg(proprio.digitos);
+        }
+
         if (!banco->tamanhosDoConvenio.contains(conta.convenio.size()) || !soDigitos(conta.convenio)) {
             QStringList tamanhos;
             for (const int tamanho : banco->tamanhosDoConvenio)

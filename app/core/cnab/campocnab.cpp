@@ -46,6 +46,7 @@ QString CampoCnab::rotulo() const
         {QStringLiteral("convenio"), QStringLiteral("convênio")},
         {QStringLiteral("carteira"), QStringLiteral("carteira")},
         {QStringLiteral("variacaoCarteira"), QStringLiteral("variação da carteira")},
+        {QStringLiteral("codigoDeTransmissao"), QStringLiteral("código de transmissão")},
         {QStringLiteral("inscricao"), QStringLiteral("CNPJ do escritório")},
         {QStringLiteral("numeroRemessa"), QStringLiteral("número da remessa")},
         {QStringLiteral("nossoNumero"), QStringLiteral("nosso número")},

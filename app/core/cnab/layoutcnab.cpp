@@ -275,17 +275,17 @@ const QList<Diferencas> &diferencasDosBancos()
          .segmentoT = {C::numerico(QStringLiteral("convenio"), 24, 6), C::brancos(30, 11),
                        C::alfanumerico(QStringLiteral("nossoNumero"), 41, 17)}},
 
-        // Santander: file 040, lot 030. The código de transmissão (the convênio) in place of
+        // Santander: file 040, lot 030. The código de transmissão in place of
         // the account in the headers; a 4-digit agency, 9-digit accounts and a 13-digit nosso
         // número; trailers without the wallets' totals. Wallet 101 is cobrança simples rápida
         // com registro, code 5.
         {.banco = QStringLiteral("033"), .nomeDoBanco = QStringLiteral("BANCO SANTANDER"),
          .headerDeArquivo = {C::brancos(9, 8), C::numerico(QStringLiteral("tipoInscricao"), 17, 1),
                              C::numerico(QStringLiteral("inscricao"), 18, 15),
-                             C::numerico(QStringLiteral("convenio"), 33, 15), C::brancos(48, 25),
+                             C::numerico(QStringLiteral("codigoDeTransmissao"), 33, 15), C::brancos(48, 25),
                              C::brancos(152, 6), C::fixo(164, QStringLiteral("040")), C::brancos(167, 74)},
          .headerDeLote = {C::fixo(14, QStringLiteral("030")), C::brancos(34, 20),
-                          C::numerico(QStringLiteral("convenio"), 54, 15), C::brancos(69, 5), C::brancos(200, 41)},
+                          C::numerico(QStringLiteral("codigoDeTransmissao"), 54, 15), C::brancos(69, 5), C::brancos(200, 41)},
          .segmentoP = {C::numerico(QStringLiteral("agencia"), 18, 4),
                        C::alfanumerico(QStringLiteral("digitoAgencia"), 22, 1),
                        C::numerico(QStringLiteral("conta"), 23, 9), C::alfanumerico(QStringLiteral("digitoConta"), 32, 1),

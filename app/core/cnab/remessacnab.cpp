@@ -5,7 +5,6 @@
 #include "layoutcnab.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <QVariant>
 
 namespace {
@@ -40,17 +39,9 @@ int tipoDeInscricao(const QString &inscricao)
     return inscricao.size() == 14 ? 2 : 0;
 }
 
-// The wallet as the account names it, "17-019" for Banco do Brasil's wallet 17, variation 019.
-QStringList partesDaCarteira(const QString &carteira)
-{
-    const QStringList partes = carteira.split(QRegularExpression(QStringLiteral("[-/ ]")), Qt::SkipEmptyParts);
-    return {partes.value(0), partes.value(1)};
-}
-
 // What every line of the file has of the account and the office.
 Valores daConta(const DadosDaRemessa &d, const LayoutCnab &layout)
 {
-    const QStringList carteira = partesDaCarteira(d.conta.carteira);
     return {
         {QStringLiteral("banco"), layout.banco},
         {QStringLiteral("lote"), 1},
@@ -61,9 +52,10 @@ Valores daConta(const DadosDaRemessa &d, const LayoutCnab &layout)
         {QStringLiteral("digitoAgencia"), d.conta.digitoAgencia},
         {QStringLiteral("conta"), d.conta.conta},
         {QStringLiteral("digitoConta"), d.conta.digitoConta},
-        {QStringLiteral("carteira"), carteira.at(0)},
-        {QStringLiteral("variacaoCarteira"), carteira.at(1)},
-        {QStringLiteral("codigoCarteira"), layout.codigoDaCarteira.value(carteira.at(0), QStringLiteral("1"))},
+        {QStringLiteral("carteira"), d.conta.carteira},
+        {QStringLiteral("variacaoCarteira"), d.conta.variacaoCarteira},
+        {QStringLiteral("codigoCarteira"), layout.codigoDaCarteira.value(d.conta.carteira, QStringLiteral("1"))},
+        {QStringLiteral("codigoDeTransmissao"), d.conta.codigoDeTransmissao},
         {QStringLiteral("nomeEmpresa"), d.beneficiario.nome},
         {QStringLiteral("nomeBanco"), layout.nomeDoBanco},
         {QStringLiteral("remessaOuRetorno"), 1},

@@ -10,7 +10,7 @@
 namespace {
 
 ContaDeCobranca conta(const char *banco, const char *agencia, const char *digitoAgencia, const char *numero,
-                      const char *digitoConta, const char *carteira, const char *convenio)
+                      const char *digitoConta, const char *carteira, const char *convenio, const char *proprio = "")
 {
     ContaDeCobranca c;
     c.banco = QString::fromLatin1(banco);
@@ -20,6 +20,14 @@ ContaDeCobranca conta(const char *banco, const char *agencia, const char *digito
     c.digitoConta = QString::fromLatin1(digitoConta);
     c.carteira = QString::fromLatin1(carteira);
     c.convenio = QString::fromLatin1(convenio);
+    // The field only its bank has: BB's wallet variation, Santander's transmission code, Sicredi's posto.
+    const QString doBanco = QString::fromLatin1(proprio);
+    if (c.banco == u"001")
+        c.variacaoCarteira = doBanco;
+    else if (c.banco == u"033")
+        c.codigoDeTransmissao = doBanco;
+    else if (c.banco == u"748")
+        c.posto = doBanco;
     return c;
 }
 
@@ -35,16 +43,16 @@ Boleto boleto(qint64 sequencia, QDate vencimento, qint64 centavos, QDate emissao
 
 // brcobranca's (Ruby) boleto tests, one file a bank, and caelum-stella's (Java)
 // CaixaSIGCBTest.java.
-const ContaDeCobranca bb7 = conta("001", "4042", "8", "61900", "0", "18", "1238798");
-const ContaDeCobranca bb7c17 = conta("001", "3174", "7", "00011672", "6", "17", "1474166");
-const ContaDeCobranca bb6 = conta("001", "4042", "8", "61900", "0", "18", "123879");
-const ContaDeCobranca bb4 = conta("001", "4042", "8", "61900", "0", "18", "1238");
+const ContaDeCobranca bb7 = conta("001", "4042", "8", "61900", "0", "18", "1238798", "019");
+const ContaDeCobranca bb7c17 = conta("001", "3174", "7", "00011672", "6", "17", "1474166", "019");
+const ContaDeCobranca bb6 = conta("001", "4042", "8", "61900", "0", "18", "123879", "019");
+const ContaDeCobranca bb4 = conta("001", "4042", "8", "61900", "0", "18", "1238", "019");
 const ContaDeCobranca caixa = conta("104", "1825", "", "0000528", "", "1", "245274");
 const ContaDeCobranca caixaStella = conta("104", "1234", "1", "4321", "3", "1", "005507");
-const ContaDeCobranca santander = conta("033", "0059", "", "013000123", "", "102", "1899775");
+const ContaDeCobranca santander = conta("033", "0059", "", "013000123", "", "102", "1899775", "005900001300012");
 const ContaDeCobranca sicoob = conta("756", "4327", "", "417270", "", "1", "229385");
-const ContaDeCobranca sicredi = conta("748", "0710", "", "61900", "", "1", "6500129");
-const ContaDeCobranca sicrediSemRegistro = conta("748", "0710", "", "61900", "", "3", "6500129");
+const ContaDeCobranca sicredi = conta("748", "0710", "", "61900", "", "1", "00129", "65");
+const ContaDeCobranca sicrediSemRegistro = conta("748", "0710", "", "61900", "", "3", "00129", "65");
 
 TEST(CodigoDeBarras, EachBanksPublishedExamples)
 {
@@ -148,7 +156,7 @@ TEST(NossoNumero, AsPrintedAndAsTheRemessaCarriesIt)
         {"brcobranca Santander tests", santander, 1961005, 2024, "000001961005-0", "0000019610050"},
         {"brcobranca Sicredi tests", sicredi, 8879, 2016, "16/208879-3", "162088793"},
         {"brcobranca Sicredi tests: cooperativa 0165, posto 02, beneficiário 00623",
-         conta("748", "0165", "", "1", "", "1", "0200623"), 3, 2007, "07/200003-1", "072000031"},
+         conta("748", "0165", "", "1", "", "1", "00623", "02"), 3, 2007, "07/200003-1", "072000031"},
     };
     for (const auto &c : casos) {
         const BancoDeCobranca *banco = BancoDeCobranca::doCodigo(c.conta.banco);

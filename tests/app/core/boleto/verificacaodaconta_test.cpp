@@ -14,7 +14,7 @@ inline void PrintTo(const QString &texto, std::ostream *os)
 namespace {
 
 ContaDeCobranca conta(const char *banco, const char *agencia, const char *digitoAgencia, const char *numero,
-                      const char *digitoConta, const char *carteira, const char *convenio)
+                      const char *digitoConta, const char *carteira, const char *convenio, const char *proprio = "")
 {
     ContaDeCobranca c;
     c.banco = QString::fromLatin1(banco);
@@ -24,6 +24,14 @@ ContaDeCobranca conta(const char *banco, const char *agencia, const char *digito
     c.digitoConta = QString::fromLatin1(digitoConta);
     c.carteira = QString::fromLatin1(carteira);
     c.convenio = QString::fromLatin1(convenio);
+    // The field only its bank has: BB's wallet variation, Santander's transmission code, Sicredi's posto.
+    const QString doBanco = QString::fromLatin1(proprio);
+    if (c.banco == u"001")
+        c.variacaoCarteira = doBanco;
+    else if (c.banco == u"033")
+        c.codigoDeTransmissao = doBanco;
+    else if (c.banco == u"748")
+        c.posto = doBanco;
     c.multaPercentual = 2.0;
     c.jurosPercentualAoMes = 1.0;
     return c;
@@ -31,15 +39,15 @@ ContaDeCobranca conta(const char *banco, const char *agencia, const char *digito
 
 // The accounts of brcobranca's (Ruby) boleto tests, one file a bank; BB's agency and
 // account digits are the ones it publishes (4042-8, 00061900-0, 0548-7, 00001448-6).
-const ContaDeCobranca bb = conta("001", "4042", "8", "61900", "0", "17", "1238798");
+const ContaDeCobranca bb = conta("001", "4042", "8", "61900", "0", "17", "1238798", "019");
 const ContaDeCobranca caixa = conta("104", "1825", "", "0000528", "", "1", "245274");
-const ContaDeCobranca santander = conta("033", "0059", "", "013000123", "", "102", "1899775");
+const ContaDeCobranca santander = conta("033", "0059", "", "013000123", "", "102", "1899775", "005900001300012");
 const ContaDeCobranca sicoob = conta("756", "4327", "", "417270", "", "1", "229385");
-const ContaDeCobranca sicredi = conta("748", "0710", "", "61900", "", "1", "6500129");
+const ContaDeCobranca sicredi = conta("748", "0710", "", "61900", "", "1", "00129", "65");
 
 TEST(VerificacaoDaConta, PublishedAccountsPass)
 {
-    for (const ContaDeCobranca &c : {bb, conta("001", "0548", "7", "1448", "6", "18", "123879"), caixa, santander,
+    for (const ContaDeCobranca &c : {bb, conta("001", "0548", "7", "1448", "6", "18", "123879", "019"), caixa, santander,
                                      sicoob, sicredi})
         EXPECT_EQ(VerificacaoDaConta::problemas(c), QStringList()) << c.banco.toStdString();
 }
@@ -82,9 +90,14 @@ TEST(VerificacaoDaConta, EachWrongFieldNamed)
          {QStringLiteral("Convênio: deve ter 4, 6 ou 7 dígitos (o número do convênio de cobrança).")}},
         {"Caixa convênio with its digit", caixa, [](ContaDeCobranca &c) { c.convenio = QStringLiteral("2452740"); },
          {QStringLiteral("Convênio: deve ter 6 dígitos (o código do beneficiário, sem o dígito).")}},
-        {"Sicredi convênio without the posto", sicredi, [](ContaDeCobranca &c) { c.convenio = QStringLiteral("00129"); },
-         {QStringLiteral("Convênio: deve ter 7 dígitos (o posto (2 dígitos) seguido do código do beneficiário "
-                         "(5 dígitos)).")}},
+        {"Sicredi convênio with the posto", sicredi, [](ContaDeCobranca &c) { c.convenio = QStringLiteral("6500129"); },
+         {QStringLiteral("Convênio: deve ter 5 dígitos (o código do beneficiário).")}},
+        {"Sicredi without the posto", sicredi, [](ContaDeCobranca &c) { c.posto.clear(); },
+         {QStringLiteral("Posto: deve ter 2 dígitos.")}},
+        {"BB without the wallet's variation", bb, [](ContaDeCobranca &c) { c.variacaoCarteira = QStringLiteral("19"); },
+         {QStringLiteral("Variação da carteira: deve ter 3 dígitos.")}},
+        {"Santander without the transmission code", santander, [](ContaDeCobranca &c) { c.codigoDeTransmissao.clear(); },
+         {QStringLiteral("Código de transmissão: deve ter 15 dígitos.")}},
         {"Santander convênio punctuated", santander, [](ContaDeCobranca &c) { c.convenio = QStringLiteral("189977-"); },
          {QStringLiteral("Convênio: deve ter 7 dígitos (o código do beneficiário).")}},
         {"BB convênio 6: sequence of 5 digits", bb,

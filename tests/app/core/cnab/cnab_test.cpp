@@ -38,7 +38,7 @@ struct Banco
 };
 
 const Banco kBancos[] = {
-    {"001", "1234", "5", "67890", "1", "1234567", "17-019", "12345670000000042", 38, 20, "12345670000000042   ",
+    {"001", "1234", "5", "67890", "1", "1234567", "17", "12345670000000042", 38, 20, "12345670000000042   ",
      19, 14, "083", "042", 24, 12, "000000067890", "7", true, "3", "bb_retorno.ret"},
     {"104", "4321", "0", "1234", "", "654321", "14", "14000000000000042", 41, 17, "14000000000000042",
      19, 14, "101", "060", 24, 6, "654321", "1", true, "3", "caixa_retorno.ret"},
@@ -60,6 +60,13 @@ ContaDeCobranca contaDe(const Banco &b)
     c.digitoConta = b.digitoConta;
     c.convenio = b.convenio;
     c.carteira = b.carteira;
+    // The fields only one bank has.
+    if (c.banco == u"001")
+        c.variacaoCarteira = QStringLiteral("019");
+    else if (c.banco == u"033")
+        c.codigoDeTransmissao = c.convenio;
+    else if (c.banco == u"748")
+        c.posto = QStringLiteral("02");
     c.multaPercentual = 2.0;
     c.jurosPercentualAoMes = 1.0;
     return c;
