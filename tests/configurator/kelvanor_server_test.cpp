@@ -281,7 +281,7 @@ TEST_F(KelvanorServerTest, EsquemaDoProjetoGeradoEExecutado)
     esperado << "Processo concluído!";
     EXPECT_EQ(status, esperado);
     EXPECT_EQ(conteudoDe(server, caminho("ZORV.FDB")).tabelas,
-              QStringList({"CLIENTES", "COBRANCA", "CREDITO_BAIXADO", "HISTORIC", "PARA_SIS", "PSWZORV", "VALORES"}));
+              QStringList({"CLIENTES", "COBRANCA", "CONTA_COBRANCA", "CREDITO_BAIXADO", "HISTORIC", "PARA_SIS", "PSWZORV", "VALORES"}));
     EXPECT_TRUE(janela->encerrado());
 
     // Zorv's data module opens what the configurator made, from the file it wrote.

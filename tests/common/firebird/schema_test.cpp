@@ -47,12 +47,20 @@ const std::map<QString, Columns> expectedTables = {
      {"CONTA VARCHAR(60)", "FITID VARCHAR(255)", "DT_CREDITO DATE", "VR_CREDITO NUMERIC",
       "COD_CLI VARCHAR(3)", "MES VARCHAR(9)", "ANO VARCHAR(4)", "DT_LIQUIDA_ANTES DATE",
       "VR_PAGO_ANTES DOUBLE PRECISION", "USUARIO VARCHAR(20)", "BAIXADO_EM TIMESTAMP"}},
+    {"CONTA_COBRANCA",
+     {"ID INTEGER", "BANCO VARCHAR(3)", "AGENCIA VARCHAR(5)", "DIGITO_AGENCIA VARCHAR(1)",
+      "CONTA VARCHAR(12)", "DIGITO_CONTA VARCHAR(1)", "CARTEIRA VARCHAR(3)",
+      "VARIACAO_CARTEIRA VARCHAR(3)", "CONVENIO VARCHAR(10)", "POSTO VARCHAR(2)",
+      "CODIGO_TRANSMISSAO VARCHAR(20)", "PROXIMO_NOSSO_NUMERO BIGINT", "PROXIMA_REMESSA INTEGER",
+      "MULTA_PERCENTUAL NUMERIC", "JUROS_AO_MES NUMERIC", "INSTRUCAO1 VARCHAR(80)",
+      "INSTRUCAO2 VARCHAR(80)", "INSTRUCAO3 VARCHAR(80)"}},
 };
 
 QString kindOf(int type, int subType, int length)
 {
     switch (type) {
     case 7: return QStringLiteral("SMALLINT");
+    case 8: return QStringLiteral("INTEGER");
     case 12: return QStringLiteral("DATE");
     case 16: return subType == 1 ? QStringLiteral("NUMERIC") : QStringLiteral("BIGINT");
     case 27: return QStringLiteral("DOUBLE PRECISION");
@@ -94,7 +102,7 @@ TEST_F(Schema, TablesHaveTheirColumnsInOrderWithKindAndLength)
 {
     EXPECT_EQ(select(QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS "
                                     "WHERE RDB$SYSTEM_FLAG = 0 ORDER BY 1")),
-              (QStringList{"CLIENTES", "COBRANCA", "CREDITO_BAIXADO", "HISTORIC", "PARA_SIS", "PSWZORV", "VALORES"}));
+              (QStringList{"CLIENTES", "COBRANCA", "CONTA_COBRANCA", "CREDITO_BAIXADO", "HISTORIC", "PARA_SIS", "PSWZORV", "VALORES"}));
 
     for (const auto &[table, expected] : expectedTables) {
         QSqlQuery query(db);
@@ -130,7 +138,7 @@ TEST_F(Schema, KeysAndIndexesCoverTheOrdersTheProgramAsksFor)
         "WHERE RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
         "ORDER BY RC.RDB$RELATION_NAME, S.RDB$FIELD_POSITION"));
     EXPECT_EQ(primaryKeys,
-              (QStringList{"CLIENTES CODIGO", "COBRANCA COD_CLI", "COBRANCA MES", "COBRANCA ANO",
+              (QStringList{"CLIENTES CODIGO", "COBRANCA COD_CLI", "COBRANCA MES", "COBRANCA ANO", "CONTA_COBRANCA ID",
                            "CREDITO_BAIXADO CONTA", "CREDITO_BAIXADO FITID", "CREDITO_BAIXADO DT_CREDITO",
                            "CREDITO_BAIXADO VR_CREDITO", "HISTORIC CODIGO_HIS", "PSWZORV SENHAUSUARIO", "VALORES CODIGO_HO"}));
 
