@@ -1,5 +1,7 @@
 #include "baixadepagamentos.h"
 
+#include "naconexao.h"
+
 #include "connectionrecovery.h"
 #include "dataseterror.h"
 #include "firebirdfailure.h"
@@ -58,20 +60,6 @@ void executa(QSqlQuery &query, const QVariantMap &valores)
         query.bindValue(QLatin1Char(':') + it.key(), it.value());
     if (!query.exec())
         throw databaseError(query.lastError());
-}
-
-// Runs a use of the connection; a lost connection is marked, so that its next use opens it
-// again.
-template <typename Uso>
-auto naConexao(const QString &conexao, Uso uso)
-{
-    try {
-        return uso(ConnectionRecovery::database(conexao));
-    } catch (const DatasetError &erro) {
-        if (erro.cause() == DatasetError::Cause::ConnectionLost)
-            ConnectionRecovery::lost(conexao);
-        throw;
-    }
 }
 
 // A transaction on the connection: rolled back unless committed.

@@ -1,6 +1,6 @@
 #include "comando.h"
 
-#include "connectionrecovery.h"
+#include "naconexao.h"
 #include "dataseterror.h"
 
 #include <QSqlError>
@@ -28,22 +28,17 @@ Comando::Comando(QString conexao, QString sql, QVariantMap valores)
 
 bool Comando::retornaLinha() const
 {
-    try {
-        QSqlQuery query(ConnectionRecovery::database(m_conexao));
+    return naConexao(m_conexao, [&](QSqlDatabase db) {
+        QSqlQuery query(db);
         if (!prepara(query, m_sql, m_valores) || !query.exec())
             throw databaseError(query.lastError());
         return query.next();
-    } catch (const DatasetError &erro) {
-        if (erro.cause() == DatasetError::Cause::ConnectionLost)
-            ConnectionRecovery::lost(m_conexao);
-        throw;
-    }
+    });
 }
 
 int Comando::executa() const
 {
-    try {
-        QSqlDatabase db = ConnectionRecovery::database(m_conexao);
+    return naConexao(m_conexao, [&](QSqlDatabase db) {
         if (!db.transaction())
             throw databaseError(db.lastError());
         int alteradas = 0;
@@ -63,9 +58,5 @@ int Comando::executa() const
             throw erro;
         }
         return alteradas;
-    } catch (const DatasetError &erro) {
-        if (erro.cause() == DatasetError::Cause::ConnectionLost)
-            ConnectionRecovery::lost(m_conexao);
-        throw;
-    }
+    });
 }

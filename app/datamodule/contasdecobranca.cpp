@@ -1,7 +1,7 @@
 #include "contasdecobranca.h"
 
 #include "comando.h"
-#include "connectionrecovery.h"
+#include "naconexao.h"
 #include "dataseterror.h"
 
 #include <QSqlError>
@@ -69,8 +69,8 @@ ContasDeCobranca::ContasDeCobranca(QString conexao) : m_conexao(std::move(conexa
 
 QList<ContaDeCobranca> ContasDeCobranca::lista() const
 {
-    try {
-        QSqlQuery query(ConnectionRecovery::database(m_conexao));
+    return naConexao(m_conexao, [&](QSqlDatabase db) {
+        QSqlQuery query(db);
         query.setForwardOnly(true);
         if (!query.exec(QStringLiteral("SELECT ID, %1 FROM CONTA_COBRANCA ORDER BY BANCO, AGENCIA, CONTA, ID")
                             .arg(colunas)))
@@ -101,11 +101,7 @@ QList<ContaDeCobranca> ContasDeCobranca::lista() const
             contas.append(c);
         }
         return contas;
-    } catch (const DatasetError &erro) {
-        if (erro.cause() == DatasetError::Cause::ConnectionLost)
-            ConnectionRecovery::lost(m_conexao);
-        throw;
-    }
+    });
 }
 
 int ContasDeCobranca::grava(const ContaDeCobranca &conta)
@@ -120,8 +116,7 @@ int ContasDeCobranca::grava(const ContaDeCobranca &conta)
         return conta.id;
     }
     // The new row's id is the one the table's identity gives, returned by the insert itself.
-    try {
-        QSqlDatabase db = ConnectionRecovery::database(m_conexao);
+    return naConexao(m_conexao, [&](QSqlDatabase db) {
         if (!db.transaction())
             throw databaseError(db.lastError());
         int id = 0;
@@ -147,11 +142,7 @@ int ContasDeCobranca::grava(const ContaDeCobranca &conta)
             throw erro;
         }
         return id;
-    } catch (const DatasetError &erro) {
-        if (erro.cause() == DatasetError::Cause::ConnectionLost)
-            ConnectionRecovery::lost(m_conexao);
-        throw;
-    }
+    });
 }
 
 void ContasDeCobranca::exclui(int id)
