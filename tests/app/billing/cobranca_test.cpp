@@ -614,21 +614,25 @@ TEST_F(CobrancaTest, KeysTypedRightAfterEditarOrEnterFillADateFromItsStart)
 {
     conta(QStringLiteral("ALF"), marco, QStringLiteral("2024"),
           {{QStringLiteral("PAGINA"), QStringLiteral("000001")}, {QStringLiteral("EMISSAO"), QDate(2024, 3, 1)},
-           {QStringLiteral("DT_LIQUIDA"), QDate(2024, 3, 2)}});
+           {QStringLiteral("DT_LIQUIDA"), QDate(2024, 3, 2)}, {QStringLiteral("VENCIMENTO"), QDate(2024, 3, 10)}});
     abre();
     clica(w("ButEditar"));
     ASSERT_EQ(foco(), w("DBEditEMISSAO"));
     digita(QStringLiteral("20122026"));
     EXPECT_EQ(edit("DBEditEMISSAO")->text(), QStringLiteral("20/12/2026"));
-    // Enter moves on as Tab does; the payment date is typed over from its start too.
+    // Enter moves on as Tab does; the due date and the payment date are typed over from
+    // their start too.
     edit("DBEditOBS2")->setFocus();
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(foco(), w("DBEditVENCIMENTO"));
+    digita(QStringLiteral("10012027"));
     tecla(Qt::Key_Return);
     ASSERT_EQ(foco(), w("DBEditDT_LIQUIDA"));
     digita(QStringLiteral("21122026"));
     F_Cobranca->ButGravarClick();
     EXPECT_EQ(textos(), QStringList());
-    EXPECT_EQ(linhas(QStringLiteral("SELECT EMISSAO, DT_LIQUIDA FROM COBRANCA")),
-              (QList<QVariantList>{{QDate(2026, 12, 20), QDate(2026, 12, 21)}}));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT EMISSAO, DT_LIQUIDA, VENCIMENTO FROM COBRANCA")),
+              (QList<QVariantList>{{QDate(2026, 12, 20), QDate(2026, 12, 21), QDate(2027, 1, 10)}}));
 }
 
 TEST_F(CobrancaTest, AClickIntoAFilledDateSelectsItAndIntoAPartlyFilledOnePlacesTheCursor)

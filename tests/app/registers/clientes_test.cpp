@@ -250,8 +250,10 @@ TEST_F(ClientesTest, VerificacoesDaGravacaoNaOrdemComMensagemEFoco)
     escreve("DBEditALUGUEL", QStringLiteral("1"));
     controle<QPushButton>(F_Clientes, "ButGravar")->click();
     EXPECT_TRUE(textos().isEmpty());
-    EXPECT_EQ(gravados("CODIGO, RAZAOSOC, ALUGUEL, CEP, EMAIL, DIA_VENCIMENTO"),
-              QList<QVariantList>({{"AAA", "ALFA", "0001", "01310100", "joao@empresa.com", QVariant()}}));
+    const QList<QVariantList> gravado = gravados("CODIGO, RAZAOSOC, ALUGUEL, CEP, EMAIL, DIA_VENCIMENTO");
+    ASSERT_EQ(gravado.size(), 1);
+    EXPECT_EQ(gravado[0].mid(0, 5), QVariantList({"AAA", "ALFA", "0001", "01310100", "joao@empresa.com"}));
+    EXPECT_TRUE(gravado[0][5].isNull());  // the day emptied: none
 }
 
 // A database made before the scripts of the payer's data and the due day: their fields are
