@@ -4,18 +4,8 @@
 
 bool DadosDoPagador::cepValido(const QString &cep)
 {
-    static const QRegularExpression formato(QStringLiteral("^\\d{5}-?\\d{3}$"));
+    static const QRegularExpression formato(QStringLiteral("^[0-9]{5}-?[0-9]{3}$"));
     return cep.isEmpty() || formato.match(cep).hasMatch();
-}
-
-QString DadosDoPagador::cepSoDigitos(const QString &cep)
-{
-    QString digitos;
-    for (const QChar c : cep) {
-        if (c.isDigit())
-            digitos.append(c);
-    }
-    return digitos;
 }
 
 bool DadosDoPagador::emailValido(const QString &email)

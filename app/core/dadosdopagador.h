@@ -7,10 +7,9 @@
 class DadosDoPagador
 {
 public:
-    // Eight digits, typed with the hyphen after the fifth or without it.
+    // Eight digits, with the hyphen after the fifth or without it (the field's mask stores
+    // the digits alone).
     static bool cepValido(const QString &cep);
-    // The CEP as stored: its digits alone ("01310-100" -> "01310100").
-    static QString cepSoDigitos(const QString &cep);
     // One @ with something before it, a domain with a dot between two names, no blanks.
     static bool emailValido(const QString &email);
 

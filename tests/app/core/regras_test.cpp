@@ -247,7 +247,6 @@ TEST(RegrasDeCobranca, PayersCepAndEmailAreRefusedUnlessABankCouldUseThem)
         EXPECT_EQ(DadosDoPagador::cepValido(texto), c.cepValido) << c.texto;
         EXPECT_EQ(DadosDoPagador::emailValido(texto), c.emailValido) << c.texto;
     }
-    EXPECT_EQ(DadosDoPagador::cepSoDigitos(QStringLiteral("01310-100")), QStringLiteral("01310100"));
     EXPECT_TRUE(DadosDoPagador::mensagemCep().contains(QStringLiteral("CEP")));
     EXPECT_TRUE(DadosDoPagador::mensagemEmail().contains(QStringLiteral("E-mail")));
 }
