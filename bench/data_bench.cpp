@@ -339,7 +339,7 @@ void BM_Refilter_NaoPagoVsPlainLoop(benchmark::State &state)
     TF_Tabelas &t = bills().opened();
     Dataset view(QStringLiteral("QrCobranca"));
     view.setConnectionName(t.nomeDaConexao());
-    view.setTable(QStringLiteral("COBRANCA"), Schema::fields(QStringLiteral("COBRANCA")));
+    view.setTable(QStringLiteral("COBRANCA"), t.CamposDaCobranca());
     view.setSource(t.TbCobranca);
     view.setIndexFieldNames(keyOrder);
     view.open();

@@ -14,6 +14,8 @@
 #include "imagembitmap.h"
 #include "imagemdoregistro.h"
 #include "maiusculas.h"
+#include "sodigitos.h"
+#include "vencimento.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +27,7 @@ namespace {
 const QString logotipo = QStringLiteral("K_LOGOTIPO");
 const QString dirBackup = QStringLiteral("K_DIR_BACKUP");
 const QString chavePix = QStringLiteral("K_CHAVE_PIX");
+const QString diaVencimento = QStringLiteral("K_DIA_VENCIMENTO");
 } // namespace
 
 TF_Parametros::TF_Parametros(QWidget *parent)
@@ -49,6 +52,8 @@ TF_Parametros::TF_Parametros(QWidget *parent)
         m_binder->bind(c.campo, QLatin1String(c.coluna));
     m_binder->bind(ui->DBComboBoxEstado, QStringLiteral("K_ESTADO"));
     PreparaChavePix();
+    if (m_binder->bindIfPresent(ui->EditK_DIA_VENCIMENTO, diaVencimento, ui->LabelK_DIA_VENCIMENTO))
+        SoDigitos::aplica(ui->EditK_DIA_VENCIMENTO);
 
     FormKeys::attach(this)->enterAsTab().helpContext(6).calculator();
 
@@ -166,6 +171,16 @@ bool TF_Parametros::GravaChavePix()
     return true;
 }
 
+bool TF_Parametros::VerificaDiaVencimento()
+{
+    if (m_parametros->fieldIndex(diaVencimento) < 0
+        || Vencimento::diaValido(m_parametros->fieldValue(diaVencimento)))
+        return true;
+    Mensagem(Vencimento::mensagemDiaInvalido(), 1);
+    ui->EditK_DIA_VENCIMENTO->setFocus();
+    return false;
+}
+
 void TF_Parametros::ButLogoClick()
 {
     const QString arquivo = Dialogs::current().openFileName(
@@ -200,7 +215,7 @@ void TF_Parametros::ButGravarClick()
             // An empty folder is no folder: null, so that the backup proposes its own.
             const QString pasta = ui->EditK_DIR_BACKUP->text();
             m_parametros->setFieldValue(dirBackup, pasta.trimmed().isEmpty() ? QVariant() : QVariant(pasta));
-            if (!GravaChavePix())
+            if (!GravaChavePix() || !VerificaDiaVencimento())
                 return;
             m_parametros->postAndApply();
         } catch (const DatasetError &erro) {

@@ -44,6 +44,8 @@ private:
     // The key typed, checked and written into the row as the payment code carries it (an
     // empty field: no key); false, after telling why, when it is refused.
     bool GravaChavePix();
+    // The office's due day: none or 1 to 31; otherwise told, with the focus on it. False then.
+    bool VerificaDiaVencimento();
 
     Ui::F_Parametros *ui;
     Dataset *m_parametros;

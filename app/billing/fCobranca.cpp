@@ -16,6 +16,7 @@
 #include "novacobranca.h"
 #include "numeroderecibo.h"
 #include "servicoderelatorios.h"
+#include "vencimento.h"
 #include "verificacoesdecobranca.h"
 
 #include <QDate>
@@ -30,6 +31,7 @@ const QString codCli = QStringLiteral("COD_CLI");
 const QString mes = QStringLiteral("MES");
 const QString ano = QStringLiteral("ANO");
 const QString pagina = QStringLiteral("PAGINA");
+const QString vencimento = QStringLiteral("VENCIMENTO");
 const QString ordemChave = QStringLiteral("COD_CLI;MES;ANO");
 
 // The lists of names: the shared dataset is ordered by the field (it stays so) and moved to its
@@ -102,6 +104,7 @@ void TF_Cobranca::preparaCampos()
     };
     for (const auto &l : ligados)
         campos->bind(l.edit, QString::fromLatin1(l.campo));
+    m_temVencimento = campos->bindIfPresent(ui->DBEditVENCIMENTO, vencimento, ui->LabelVENCIMENTO);
     ui->EditCOD_CLI->setValidator(new Maiusculas(ui->EditCOD_CLI));
     ui->EditANO->setValidator(new Maiusculas(ui->EditANO));
     ui->ComboBoxRAZAOSOC->lineEdit()->setMaxLength(29);
@@ -202,6 +205,8 @@ void TF_Cobranca::ligaEventos()
     aoEntrarEm(ui->DBEditPAGINA, [this] { DBEditPAGINAEnter(); });
     aoSairDe(ui->DBEditPAGINA, [this] { DBEditPAGINAExit(); });
     aoEntrarEm(ui->DBEditVR_HONO, [this] { DBEditVR_HONOEnter(); });
+    if (m_temVencimento)
+        aoEntrarEm(ui->DBEditVENCIMENTO, [this] { DBEditVENCIMENTOEnter(); });
 
     connect(ui->ComboBoxRAZAOSOC, &ComboBoxLista::abrindo, this, &TF_Cobranca::ComboBoxRAZAOSOCDropDown);
     connect(ui->ComboBoxRAZAOSOC, &QComboBox::activated, this, &TF_Cobranca::ComboBoxRAZAOSOCClick);
@@ -328,6 +333,9 @@ void TF_Cobranca::GravaCampos()
         d->setFieldValue(ano, ui->EditANO->text());
     }
     d->setFieldValue(QStringLiteral("NMES"), RetornaNumeroMes(mesDigitado()));
+    // A new bill saved without a due date typed takes the client's or the office's.
+    if (EmInclusao() && m_temVencimento && d->fieldValue(vencimento).isNull())
+        d->setFieldValue(vencimento, vencimentoProposto());
     d->setFieldValue(QStringLiteral("HISTORICO5"), ui->ComboBoxHISTORICO5->currentText());
     d->setFieldValue(QStringLiteral("HISTORICO6"), ui->ComboBoxHISTORICO6->currentText());
     d->setFieldValue(QStringLiteral("HISTORICO7"), ui->ComboBoxHISTORICO7->currentText());
@@ -450,6 +458,22 @@ void TF_Cobranca::DBEditVR_HONOEnter()
         return;
     if (const std::optional<double> honorario = HonorarioDoCliente::doCodigo(*F_Tabelas->TbClientes, ui->EditCOD_CLI->text()))
         dataset()->setFieldValue(QStringLiteral("VR_HONO"), *honorario);
+}
+
+void TF_Cobranca::DBEditVENCIMENTOEnter()
+{
+    // Proposed to a new bill only: an existing one keeps what it holds, none included.
+    if (!EmInclusao() || !EmEntrada() || !dataset()->fieldValue(vencimento).isNull())
+        return;
+    const QDate proposto = vencimentoProposto();
+    if (proposto.isValid())
+        dataset()->setFieldValue(vencimento, proposto);
+}
+
+QDate TF_Cobranca::vencimentoProposto() const
+{
+    return Vencimento::doCliente(*F_Tabelas->TbClientes, ui->EditCOD_CLI->text(), *F_Tabelas->TbParametros,
+                                 mesDigitado(), ui->EditANO->text());
 }
 
 void TF_Cobranca::DBEditHISTORICOExit(int item)

@@ -4,6 +4,8 @@
 #include "registerform.h"
 #include "verificacoesdecobranca.h"
 
+#include <QDate>
+
 namespace Ui {
 class F_Cobranca;
 }
@@ -45,6 +47,7 @@ public slots:
     void DBEditPAGINAEnter();
     void DBEditPAGINAExit();
     void DBEditVR_HONOEnter();
+    void DBEditVENCIMENTOEnter();
     void DBEditHISTORICOExit(int item);
     void CarregaHistoricos(int item);
     void DBGrid1CellClick();
@@ -83,10 +86,13 @@ private:
     // The button that copies the current bill's PIX code, beside the receipt's.
     void CriaCopiarPix();
     void defineMascara(const QString &formato);
+    // The due date of the bill typed, from the client's due day or the office's.
+    QDate vencimentoProposto() const;
 
     Ui::F_Cobranca *ui;
     QString m_paginaProposta;  // the number Incluir proposed; taken afresh at the write
     Dataset *m_recibo = nullptr;  // the receipt's bill, read by its key
+    bool m_temVencimento = false;  // the database has the bills' due date
 };
 
 extern TF_Cobranca *F_Cobranca;

@@ -12,8 +12,8 @@
 #include "honorariodocliente.h"
 #include "novacobranca.h"
 #include "saidadecampo.h"
-#include "schema.h"
 #include "sodigitos.h"
+#include "vencimento.h"
 
 #include <QDate>
 
@@ -44,7 +44,7 @@ TF_Emissao::TF_Emissao(QWidget *mainWindow) : JanelaSeparada(nullptr), ui(new Ui
 
     m_novas = new Dataset(QStringLiteral("TbNovasCobrancas"), this);
     m_novas->setConnectionName(F_Tabelas->nomeDaConexao());
-    m_novas->setTable(QStringLiteral("COBRANCA"), Schema::fields(QStringLiteral("COBRANCA")));
+    m_novas->setTable(QStringLiteral("COBRANCA"), F_Tabelas->CamposDaCobranca());
     m_novas->setSource(F_Tabelas->TbCobranca);
     // The bills a deletion lists are read into a query of the window's own.
     m_selecionadas = F_Tabelas->ConsultaDeCobrancas(QStringLiteral("QrExclusao"), this);
@@ -226,6 +226,9 @@ bool TF_Emissao::EmiteCobrancaCliente(int cliente)
         cobranca->setFieldValue(QStringLiteral("NMES"), RetornaNumeroMes(m_mes));
         cobranca->setFieldValue(QStringLiteral("EMISSAO"), QDate::currentDate());
         cobranca->setFieldValue(QStringLiteral("VR_HONO"), honorario);
+        if (cobranca->fieldIndex(QStringLiteral("VENCIMENTO")) >= 0)
+            cobranca->setFieldValue(QStringLiteral("VENCIMENTO"),
+                                    Vencimento::doCliente(*clientes, codigo, *F_Tabelas->TbParametros, m_mes, m_ano));
         cobranca->postAndApply();  // PAGINA left empty: the next number, at the write
     } catch (const CobrancaExistente &existente) {
         cobranca->cancel();

@@ -29,9 +29,9 @@ QString tipo(const FieldDef &campo)
     }
 }
 
-QString montaComando()
+// The text of the whole statement.
+QString montaComando(const QList<FieldDef> &campos)
 {
-    const QList<FieldDef> campos = Schema::fields(QStringLiteral("COBRANCA"));
     QStringList parametros;
     QStringList colunas;
     QStringList valores;
@@ -118,12 +118,10 @@ const Colunas &colunas()
 
 } // namespace
 
-NovaCobranca::NovaCobranca(const QSqlDatabase &conexao) : m_conexao(conexao) {}
-
-QString NovaCobranca::comando()
+NovaCobranca::NovaCobranca(const QSqlDatabase &conexao, QList<FieldDef> campos)
+    : m_conexao(conexao),
+      m_campos(campos.isEmpty() ? Schema::fields(QStringLiteral("COBRANCA")) : std::move(campos))
 {
-    static const QString texto = montaComando();
-    return texto;
 }
 
 ReciboNaoNumerico::ReciboNaoNumerico(const QString &maior)
@@ -163,11 +161,11 @@ namespace {
 // its key is free and no higher number is stored.
 const QString comandoTrava = QStringLiteral("UPDATE COBRANCA SET PAGINA = PAGINA WHERE PAGINA = ?");
 
-QString comandoInsere()
+QString comandoInsere(const QList<FieldDef> &campos)
 {
     QStringList colunas;
     QStringList valores;
-    for (const FieldDef &campo : Schema::fields(QStringLiteral("COBRANCA"))) {
+    for (const FieldDef &campo : campos) {
         colunas.append(campo.name);
         valores.append(QStringLiteral("CAST(? AS %1)").arg(tipo(campo)));
     }
@@ -181,6 +179,7 @@ struct Comandos
 {
     std::unique_ptr<FirebirdStatement> trava;
     std::unique_ptr<FirebirdStatement> insere;
+    int colunas = 0;  // the columns insere writes
 };
 
 // The statements kept prepared, per connection name.
@@ -232,9 +231,12 @@ std::optional<NovaCobranca::Resultado> NovaCobranca::gravaConhecido(const QVaria
         }
         FirebirdTransaction transacao(m_conexao);
         // Prepared on this attachment once; again after the connection was opened anew.
-        if (!comandos->trava || !comandos->insere || !comandos->trava->belongsTo(m_conexao)) {
+        // And again for a table of other columns (a database opened anew, of other scripts).
+        if (!comandos->trava || !comandos->insere || !comandos->trava->belongsTo(m_conexao)
+            || comandos->colunas != m_campos.size()) {
             comandos->trava = std::make_unique<FirebirdStatement>(transacao, comandoTrava);
-            comandos->insere = std::make_unique<FirebirdStatement>(transacao, comandoInsere());
+            comandos->insere = std::make_unique<FirebirdStatement>(transacao, comandoInsere(m_campos));
+            comandos->colunas = int(m_campos.size());
         }
         // The known bill still there, no higher number and the key free: the bill is
         // written. Otherwise nothing is (rolled back) and the whole statement decides.
@@ -263,11 +265,12 @@ NovaCobranca::Resultado NovaCobranca::gravaBloco(QVariantList valores, const QSt
     // a bill of someone else's written, so they end when the others leave a turn, and a run
     // that merely came second must not stop (on the embedded engine, quicker than the
     // network, a write can lose its turn to dozens of bills in a row).
+    const QString comando = montaComando(m_campos);
     for (;;) {
         // A statement of its own each time: a prepared one would not run again after the
         // transaction of a failed try.
         QSqlQuery query(m_conexao);
-        if (!query.prepare(comando()))
+        if (!query.prepare(comando))
             throw databaseError(query.lastError());
         for (int i = 0; i < valores.size(); ++i)
             query.bindValue(i, valores.at(i));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dataseterror.h"
+#include "fielddef.h"
 #include "verificacoesdecobranca.h"
 
 #include <QSqlDatabase>
@@ -48,9 +49,11 @@ public:
         QVariant valor;
     };
 
-    explicit NovaCobranca(const QSqlDatabase &conexao);
+    // campos: the stored columns of COBRANCA that the database has, in the table's order
+    // (those of a later script after the others); empty: the columns every database has.
+    explicit NovaCobranca(const QSqlDatabase &conexao, QList<FieldDef> campos = {});
 
-    // valores: the stored columns of COBRANCA in the table's order. A null PAGINA takes the
+    // valores: the values of those columns, in their order. A null PAGINA takes the
     // next receipt number; a PAGINA given is written as it is. maiorConhecido: the highest
     // receipt number this program holds, where the search for the highest one starts (it
     // goes over the whole table when no bill holds that number or a higher one any more).
@@ -61,8 +64,6 @@ public:
     // the two cases that write nothing.
     QVariantList gravaNova(const QVariantList &valores, const QString &maiorConhecido);
 
-    // The text of the whole statement.
-    static QString comando();
     // Drops the statement kept prepared for a connection; called before it closes.
     static void esquece(const QString &nomeDaConexao);
 
@@ -75,4 +76,5 @@ private:
     Resultado gravaBloco(QVariantList valores, const QString &maiorConhecido);
 
     QSqlDatabase m_conexao;
+    QList<FieldDef> m_campos;
 };

@@ -34,11 +34,12 @@ FieldDef date(const QString &name, const QString &label)
     return f;
 }
 
-FieldDef integer(const QString &name)
+FieldDef integer(const QString &name, const QString &label = {})
 {
     FieldDef f;
     f.name = name;
     f.kind = FieldDef::Kind::Integer;
+    f.label = label;
     return f;
 }
 
@@ -158,6 +159,24 @@ QList<FieldDef> paraSis()
 }
 
 } // namespace
+
+QList<FieldDef> optional(const QString &table)
+{
+    if (table == QLatin1String("CLIENTES")) {
+        FieldDef dia = integer(QStringLiteral("DIA_VENCIMENTO"), QStringLiteral("Dia Venc."));
+        dia.displayWidth = 9;
+        FieldDef cep = text(QStringLiteral("CEP"), 8, QStringLiteral("CEP"));
+        cep.editMask = QStringLiteral("99999-999;0;_");
+        cep.displayWidth = 10;
+        return {dia, cep, text(QStringLiteral("BAIRRO"), 30, QStringLiteral("Bairro")),
+                text(QStringLiteral("EMAIL"), 80, QStringLiteral("E-mail"))};
+    }
+    if (table == QLatin1String("COBRANCA"))
+        return {date(QStringLiteral("VENCIMENTO"), QStringLiteral("Vencimento"))};
+    if (table == QLatin1String("PARA_SIS"))
+        return {chavePix(), integer(QStringLiteral("K_DIA_VENCIMENTO"), QStringLiteral("Dia de Vencimento"))};
+    return {};
+}
 
 FieldDef chavePix()
 {

@@ -21,6 +21,11 @@ QList<FieldDef> fields(const QString &table);
 // have: read and written only where the database has it.
 FieldDef chavePix();
 
+// The columns of a table that later scripts add (sql/160 on), after the stored ones and in
+// this order: a database made before a script lacks its column, and the program then reads,
+// shows and writes nothing of it. Empty for a table without such columns.
+QList<FieldDef> optional(const QString &table);
+
 // A money field with the usual formats.
 FieldDef money(const QString &name, const QString &label);
 // The same definitions without labels, formats or masks.

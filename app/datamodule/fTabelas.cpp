@@ -55,27 +55,74 @@ TF_Tabelas::TF_Tabelas(QObject *parent)
     TbValores->setTable(QStringLiteral("VALORES"), Schema::fields(QStringLiteral("VALORES")));
     TbValores->setIndexFieldNames(QStringLiteral("CODIGO_HO"));
 
-    TbClientes->setTable(QStringLiteral("CLIENTES"), Schema::fields(QStringLiteral("CLIENTES")));
+    DefineClientes(Schema::fields(QStringLiteral("CLIENTES")));
+    DefineCobranca(Schema::fields(QStringLiteral("COBRANCA")));
+    connect(TbCobranca, &QAbstractItemModel::modelReset, this, [this] { m_maiorReciboConhecido = false; });
+
+    F_Tabelas = this;
+}
+
+void TF_Tabelas::DefineClientes(const QList<FieldDef> &campos)
+{
+    TbClientes->setTable(QStringLiteral("CLIENTES"), campos);
     TbClientes->setIndexFieldNames(QStringLiteral("CODIGO"));
     HonorarioDoCliente::defineCampo(*TbClientes, TbValores);
+}
 
-    TbCobranca->setTable(QStringLiteral("COBRANCA"), Schema::fields(QStringLiteral("COBRANCA")));
+void TF_Tabelas::DefineCobranca(const QList<FieldDef> &campos)
+{
+    TbCobranca->setTable(QStringLiteral("COBRANCA"), campos);
     TbCobranca->setIndexFieldNames(QStringLiteral("COD_CLI;MES;ANO"));
     CobrancaCalcFields(TbCobranca, TbClientes);
     // A new bill, from any window, takes its receipt number and the test for a bill of the
     // same key from the database at its write, under the lock every new bill takes.
     TbCobranca->setInsertWriter([this](const QVariantList &valores) { return GravaNovaCobranca(valores); });
-    connect(TbCobranca, &QAbstractItemModel::modelReset, this, [this] { m_maiorReciboConhecido = false; });
 
-    TbPesqCobranca->setTable(QStringLiteral("COBRANCA"),
-                             Schema::plain(Schema::fields(QStringLiteral("COBRANCA"))));
+    TbPesqCobranca->setTable(QStringLiteral("COBRANCA"), Schema::plain(campos));
     TbPesqCobranca->setIndexFieldNames(QStringLiteral("COD_CLI;MES;ANO"));
     // The search view shows the bills' own rows: read once, held once, and what the billing
     // window writes is there at once.
     TbPesqCobranca->setSource(TbCobranca);
-
-    F_Tabelas = this;
 }
+
+QList<FieldDef> TF_Tabelas::CamposDoBanco(const QString &tabela) const
+{
+    QList<FieldDef> campos = Schema::fields(tabela);
+    const QSqlRecord colunas = FDConexao().record(tabela);
+    for (const FieldDef &campo : Schema::optional(tabela)) {
+        if (colunas.contains(campo.name))
+            campos.append(campo);
+    }
+    return campos;
+}
+
+QList<FieldDef> TF_Tabelas::CamposDaCobranca() const
+{
+    QList<FieldDef> campos;
+    for (int i = 0; i < TbCobranca->storedFieldCount(); ++i)
+        campos.append(TbCobranca->field(i));
+    return campos;
+}
+
+namespace {
+
+QStringList nomes(const QList<FieldDef> &campos)
+{
+    QStringList n;
+    for (const FieldDef &campo : campos)
+        n.append(campo.name);
+    return n;
+}
+
+QStringList nomesGravados(const Dataset &dados)
+{
+    QStringList n;
+    for (int i = 0; i < dados.storedFieldCount(); ++i)
+        n.append(dados.field(i).name);
+    return n;
+}
+
+} // namespace
 
 TF_Tabelas::~TF_Tabelas()
 {
@@ -171,19 +218,25 @@ void TF_Tabelas::AbreTabelas(const ProgressoAbertura &progresso)
         const auto semProgresso = qScopeGuard([tabela] { tabela->setReadProgress({}); });
         tabela->open();
     };
+    // The columns of the later scripts are read only from a database that has them; the
+    // datasets are made over them again only when they differ from the database's, before
+    // either is read.
+    if (!TbClientes->isActive() && !TbCobranca->isActive() && !TbPesqCobranca->isActive()) {
+        const QList<FieldDef> clientes = CamposDoBanco(QStringLiteral("CLIENTES"));
+        if (nomes(clientes) != nomesGravados(*TbClientes))
+            DefineClientes(clientes);
+        const QList<FieldDef> cobranca = CamposDoBanco(QStringLiteral("COBRANCA"));
+        if (nomes(cobranca) != nomesGravados(*TbCobranca))
+            DefineCobranca(cobranca);
+    }
     abre(TbClientes, QStringLiteral("clientes"));
     abre(TbCobranca, QStringLiteral("cobranças"));
     TbPesqCobranca->open();  // a view over the rows just read: it only orders them
     abre(TbHistoric, QStringLiteral("históricos"));
     abre(TbUsuarios, QStringLiteral("usuários"));
     abre(TbValores, QStringLiteral("valores de honorários"));
-    if (!TbParametros->isActive()) {
-        // The PIX key's column is read only from a database that has it.
-        QList<FieldDef> campos = Schema::fields(QStringLiteral("PARA_SIS"));
-        if (FDConexao().record(QStringLiteral("PARA_SIS")).contains(QStringLiteral("K_CHAVE_PIX")))
-            campos.append(Schema::chavePix());
-        TbParametros->setTable(QStringLiteral("PARA_SIS"), campos);
-    }
+    if (!TbParametros->isActive())
+        TbParametros->setTable(QStringLiteral("PARA_SIS"), CamposDoBanco(QStringLiteral("PARA_SIS")));
     abre(TbParametros, QStringLiteral("parâmetros do sistema"));
 }
 
@@ -204,7 +257,7 @@ QVariantList TF_Tabelas::GravaNovaCobranca(const QVariantList &valores)
             m_maiorRecibo = std::max(m_maiorRecibo, TbPesqCobranca->value(linha, pagina).toString());
         m_maiorReciboConhecido = true;
     }
-    const QVariantList gravada = NovaCobranca(FDConexao()).gravaNova(valores, m_maiorRecibo);
+    const QVariantList gravada = NovaCobranca(FDConexao(), CamposDaCobranca()).gravaNova(valores, m_maiorRecibo);
     m_maiorRecibo = std::max(m_maiorRecibo, gravada.at(pagina).toString());
     return gravada;
 }

@@ -47,6 +47,9 @@ public:
     // Whether the database has the office's PIX key (K_CHAVE_PIX), found when the
     // parameters are opened; without it nothing of PIX is offered.
     bool TemChavePix() const { return TbParametros->fieldIndex(QStringLiteral("K_CHAVE_PIX")) >= 0; }
+    // The stored columns of the bills as TbCobranca reads and writes them: those of every
+    // database, then those of the later scripts that this one has (VENCIMENTO).
+    QList<FieldDef> CamposDaCobranca() const;
 
     // ---- datasets ----
     Dataset *const TbClientes;
@@ -77,6 +80,13 @@ public:
 
 private:
     Dataset *novo(const QString &nome);
+    // The columns of a table this database has: every database's, then the later scripts'
+    // found in it (Schema::optional).
+    QList<FieldDef> CamposDoBanco(const QString &tabela) const;
+    // The clients' and the bills' datasets over those columns, with their orders, lookups,
+    // calculated fields and the bills' write.
+    void DefineClientes(const QList<FieldDef> &campos);
+    void DefineCobranca(const QList<FieldDef> &campos);
     QVariantList GravaNovaCobranca(const QVariantList &valores);
     static void CobrancaCalcFields(Dataset *cobranca, Dataset *clientes);
 

@@ -99,6 +99,17 @@ void FieldBinder::bind(QLineEdit *edit, const QString &field)
     add(edit, field);
 }
 
+bool FieldBinder::bindIfPresent(QLineEdit *edit, const QString &field, QWidget *label)
+{
+    if (m_dataset->fieldIndex(field) < 0) {
+        edit->hide();
+        label->hide();
+        return false;
+    }
+    bind(edit, field);
+    return true;
+}
+
 bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
 {
     // A masked field overwrites what it shows: reached by the program (Editar) or by

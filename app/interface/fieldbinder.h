@@ -36,6 +36,10 @@ public:
     Dataset *dataset() const { return m_dataset; }
 
     void bind(QLineEdit *edit, const QString &field);
+    // A field of a column that databases made before its script lack: bound where the
+    // dataset has it, else the control and its label are hidden, nothing of it shown.
+    // True when bound.
+    bool bindIfPresent(QLineEdit *edit, const QString &field, QWidget *label);
     void bind(QComboBox *combo, const QString &field);
     // The field holds checked or unchecked ("S" and "N" unless told otherwise).
     void bind(QCheckBox *check, const QString &field, const QString &checked = QStringLiteral("S"),

@@ -1,6 +1,7 @@
 #include "fClientes.h"
 #include "ui_fClientes.h"
 
+#include "dadosdopagador.h"
 #include "dataset.h"
 #include "dialogs.h"
 #include "fFunc.h"
@@ -9,7 +10,9 @@
 #include "fieldbinder.h"
 #include "formkeys.h"
 #include "maiusculas.h"
+#include "sodigitos.h"
 #include "tiposcobranca.h"
+#include "vencimento.h"
 
 #include <QButtonGroup>
 
@@ -19,6 +22,15 @@ namespace {
 const QString codigo = QStringLiteral("CODIGO");
 const QString aluguel = QStringLiteral("ALUGUEL");
 const QString codigoHo = QStringLiteral("CODIGO_HO");
+const QString cep = QStringLiteral("CEP");
+const QString email = QStringLiteral("EMAIL");
+const QString diaVencimento = QStringLiteral("DIA_VENCIMENTO");
+
+// The text of a field of the entry; empty for a column this database does not have.
+QString texto(const Dataset *dados, const QString &campo)
+{
+    return dados->fieldIndex(campo) < 0 ? QString() : dados->fieldValue(campo).toString();
+}
 } // namespace
 
 TF_Clientes::TF_Clientes(QWidget *parent) : RegisterForm(parent), ui(new Ui::F_Clientes)
@@ -73,6 +85,12 @@ void TF_Clientes::LigaCampos()
     campos->bind(ui->DBEditCEI, QStringLiteral("CEI"));
     campos->bind(ui->DBComboBoxTIPO_COBRANCA, QStringLiteral("TIPO_COBRANCA"));
     campos->bind(ui->DBEditALUGUEL, aluguel);
+    // The columns of the later scripts, where the database has them.
+    campos->bindIfPresent(ui->DBEditBAIRRO, QStringLiteral("BAIRRO"), ui->LabelBAIRRO);
+    campos->bindIfPresent(ui->DBEditCEP, cep, ui->LabelCEP);
+    campos->bindIfPresent(ui->DBEditEMAIL, email, ui->LabelEMAIL);
+    if (campos->bindIfPresent(ui->DBEditDIA_VENCIMENTO, diaVencimento, ui->LabelDIA_VENCIMENTO))
+        SoDigitos::aplica(ui->DBEditDIA_VENCIMENTO);
     ui->EditCODIGO->setValidator(new Maiusculas(ui->EditCODIGO));
     ui->DBEditRAZAOSOC->setValidator(new Maiusculas(ui->DBEditRAZAOSOC));
     ui->DBEditCIDADE->setValidator(new Maiusculas(ui->DBEditCIDADE));
@@ -115,6 +133,16 @@ void TF_Clientes::AdicionaVerificacoes()
         },
         QStringLiteral("Valor de Honorário inexistente na tabela! Consulte-a."),
         ui->DBLookupComboBoxALUGUEL);
+    adicionaVerificacao([this] { return !DadosDoPagador::cepValido(texto(dataset(), cep)); },
+                        DadosDoPagador::mensagemCep(), ui->DBEditCEP);
+    adicionaVerificacao([this] { return !DadosDoPagador::emailValido(texto(dataset(), email)); },
+                        DadosDoPagador::mensagemEmail(), ui->DBEditEMAIL);
+    adicionaVerificacao(
+        [this] {
+            return dataset()->fieldIndex(diaVencimento) >= 0
+                && !Vencimento::diaValido(dataset()->fieldValue(diaVencimento));
+        },
+        Vencimento::mensagemDiaInvalido(), ui->DBEditDIA_VENCIMENTO);
 }
 
 TF_Clientes::~TF_Clientes()

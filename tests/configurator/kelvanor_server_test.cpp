@@ -1,4 +1,5 @@
 #include "fTabelas.h"
+#include "schema.h"
 #include "kelvanorfixture.h"
 
 #include "firebirdconnection.h"
@@ -293,6 +294,11 @@ TEST_F(KelvanorServerTest, EsquemaDoProjetoGeradoEExecutado)
                             tabelas.TbHistoric, tabelas.TbUsuarios, tabelas.TbValores,
                             tabelas.TbParametros})
         EXPECT_TRUE(tabela->isActive()) << tabela->name().toStdString();
+    // Every column of the later scripts is there, and read.
+    for (Dataset *tabela : {tabelas.TbClientes, tabelas.TbCobranca, tabelas.TbParametros}) {
+        for (const FieldDef &campo : Schema::optional(tabela->table()))
+            EXPECT_GE(tabela->fieldIndex(campo.name), 0) << campo.name.toStdString();
+    }
 }
 
 // A database another user is connected to is not replaced: the server refuses to drop it,

@@ -255,13 +255,56 @@ TEST_F(ParametrosTest, ChavePixConferidaGravadaComoOCodigoALevaEVaziaSemChave)
     EXPECT_EQ(tabela("SELECT K_PROPRIET, K_CHAVE_PIX FROM PARA_SIS"), QStringList{"ESCRITÓRIO SILVA|NULL"});
 }
 
+TEST_F(ParametrosTest, DiaDeVencimentoDoEscritorioDe1A31OuNenhum)
+{
+    entraGerente();
+    const struct {
+        const char *digitado;
+        bool aceito;
+        const char *gravado;
+    } casos[] = {{"32", false, ""}, {"0", false, ""}, {"31", true, "31"}, {"1", true, "1"}, {"", true, "NULL"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        abreParametros();
+        clica(botao("ButEditar"));
+        campo("EditK_PROPRIET")->setFocus();
+        campo("EditK_PROPRIET")->selectAll();
+        digita("escritório silva");
+        QLineEdit *dia = campo("EditK_DIA_VENCIMENTO");
+        dia->setFocus();
+        dia->selectAll();
+        if (*c.digitado)
+            digita(c.digitado);
+        else
+            tecla(Qt::Key_Delete);
+        clica(botao("ButGravar"));
+        if (c.aceito) {
+            EXPECT_TRUE(textos().isEmpty());
+            EXPECT_EQ(tabela("SELECT K_DIA_VENCIMENTO FROM PARA_SIS"), QStringList{c.gravado});
+            continue;
+        }
+        // Refused with its message, the window open with what was typed, nothing written.
+        EXPECT_EQ(textos(), QStringList{"O Dia de Vencimento deve ser um dia do mês, de 1 a 31!"});
+        EXPECT_TRUE(F_Parametros->isVisible());
+        EXPECT_EQ(foco(), dia);
+        EXPECT_EQ(dia->text(), c.digitado);
+        EXPECT_TRUE(tabela("SELECT K_DIA_VENCIMENTO FROM PARA_SIS WHERE K_DIA_VENCIMENTO IS NOT NULL").isEmpty());
+        F_Parametros->close();
+    }
+}
+
 TEST_F(ParametrosTest, BaseSemAColunaDaChaveFuncionaComoAntesEDizComoAcrescentaLa)
 {
-    const QString erro = banco.execute(QStringLiteral("ALTER TABLE PARA_SIS DROP K_CHAVE_PIX"));
-    ASSERT_TRUE(erro.isEmpty()) << erro.toStdString();
+    for (const char *coluna : {"K_CHAVE_PIX", "K_DIA_VENCIMENTO"}) {
+        const QString erro = banco.execute(QStringLiteral("ALTER TABLE PARA_SIS DROP %1").arg(QLatin1String(coluna)));
+        ASSERT_TRUE(erro.isEmpty()) << erro.toStdString();
+    }
     entraGerente();
     EXPECT_FALSE(F_Tabelas->TemChavePix());
     abreParametros();
+    // Nor is the office's due day, of a later script, shown.
+    EXPECT_FALSE(campo("EditK_DIA_VENCIMENTO")->isVisible());
+    EXPECT_FALSE(controle<QLabel>(F_Parametros, "LabelK_DIA_VENCIMENTO")->isVisible());
     EXPECT_FALSE(campo("EditK_CHAVE_PIX")->isEnabled());
     auto *aviso = controle<QLabel>(F_Parametros, "LabelSemChavePix");
     EXPECT_TRUE(aviso->isVisible());

@@ -82,7 +82,7 @@ TEST_F(CobrancaTest, ANewBillFollowsTheFieldFlowAndIsWritten)
     EXPECT_EQ(foco(), w("DBEditPAGINA"));
     tecla(Qt::Key_Tab);
     EXPECT_EQ(tabela()->fieldValue(QStringLiteral("PAGINA")).toString(), QStringLiteral("000042"));
-    for (const char *campo : {"DBEditOBS2", "DBEditDT_LIQUIDA", "DBEditVR_PAGO", "DBEditVR_HONO"}) {
+    for (const char *campo : {"DBEditOBS2", "DBEditVENCIMENTO", "DBEditDT_LIQUIDA", "DBEditVR_PAGO", "DBEditVR_HONO"}) {
         tecla(Qt::Key_Tab);
         EXPECT_EQ(foco(), w(campo));
     }
@@ -147,6 +147,62 @@ TEST_F(CobrancaTest, TheSaveStopsAtTheFirstFailedCheckWithItsMessageAndFocus)
         EXPECT_EQ(textos(), c.foco == std::string("ComboBoxMES") ? QStringList{c.mensagem} : QStringList());
     }
     EXPECT_EQ(gravadas(), QStringList{QStringLiteral("ALF Março 2024 000007")});
+}
+
+TEST_F(CobrancaTest, ANewBillIsDueOnItsClientsDayElseTheOfficesUnlessADateIsTyped)
+{
+    ASSERT_TRUE(banco.execute(QStringLiteral("UPDATE CLIENTES SET DIA_VENCIMENTO = 31 WHERE CODIGO = 'ALF'")).isEmpty());
+    inserir(QStringLiteral("PARA_SIS"), {QStringLiteral("K_PROPRIET"), QStringLiteral("K_DIA_VENCIMENTO")},
+            {QStringLiteral("ESCRITÓRIO"), 10});
+    abre();
+    const struct {
+        const char *caso;
+        const char *cliente;
+        QString mes;
+        bool entraNoCampo;      // the date is proposed as the field is reached
+        const char *proposto;
+        const char *digitado;   // typed over the proposal
+        QDate gravado;
+    } casos[] = {
+        {"the client's day, at most February's last", "ALF", QStringLiteral("Fevereiro"), true, "28/02/2026", "", QDate(2026, 2, 28)},
+        {"the office's day, filled at the save", "BET", QStringLiteral("Fevereiro"), false, "", "", QDate(2026, 2, 10)},
+        {"a date typed", "CAS", marco, true, "10/03/2026", "15032026", QDate(2026, 3, 15)},
+    };
+    QList<QVariantList> esperado;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        clica(w("ButIncluir"));
+        chave(QString::fromLatin1(c.cliente), c.mes, QStringLiteral("2026"));
+        if (c.entraNoCampo) {
+            clica(w("DBEditVENCIMENTO"));
+            EXPECT_EQ(edit("DBEditVENCIMENTO")->text(), QString::fromLatin1(c.proposto));
+        }
+        if (*c.digitado) {
+            edit("DBEditVENCIMENTO")->selectAll();
+            digita(QString::fromLatin1(c.digitado));
+        }
+        F_Cobranca->ButGravarClick();
+        EXPECT_EQ(textos(), QStringList());
+        esperado.append({QString::fromLatin1(c.cliente), c.gravado});
+    }
+    EXPECT_EQ(linhas(QStringLiteral("SELECT COD_CLI, VENCIMENTO FROM COBRANCA ORDER BY COD_CLI")), esperado);
+    // Browsing on the last bill saved, its date shown.
+    EXPECT_EQ(edit("DBEditVENCIMENTO")->text(), QStringLiteral("15/03/2026"));
+}
+
+// A database made before the bills' due date: no field of it, and a bill is saved as before.
+TEST_F(CobrancaTest, ADatabaseWithoutTheDueDateShowsNoneAndSavesAsBefore)
+{
+    for (const char *comando : {"ALTER TABLE COBRANCA DROP VENCIMENTO", "ALTER TABLE CLIENTES DROP DIA_VENCIMENTO"})
+        ASSERT_TRUE(banco.execute(QString::fromLatin1(comando)).isEmpty()) << comando;
+    abre();
+    EXPECT_FALSE(w("DBEditVENCIMENTO")->isVisible());
+    EXPECT_FALSE(w("LabelVENCIMENTO")->isVisible());
+    clica(w("ButIncluir"));
+    chave(QStringLiteral("ALF"), marco, QStringLiteral("2026"));
+    F_Cobranca->ButGravarClick();
+    EXPECT_EQ(textos(), QStringList());
+    EXPECT_EQ(gravadas(), QStringList{QStringLiteral("ALF Março 2026 000001")});
 }
 
 TEST_F(CobrancaTest, TheProposedReceiptNumberShownIsSavedHoweverGravarIsReached)
@@ -558,21 +614,25 @@ TEST_F(CobrancaTest, KeysTypedRightAfterEditarOrEnterFillADateFromItsStart)
 {
     conta(QStringLiteral("ALF"), marco, QStringLiteral("2024"),
           {{QStringLiteral("PAGINA"), QStringLiteral("000001")}, {QStringLiteral("EMISSAO"), QDate(2024, 3, 1)},
-           {QStringLiteral("DT_LIQUIDA"), QDate(2024, 3, 2)}});
+           {QStringLiteral("DT_LIQUIDA"), QDate(2024, 3, 2)}, {QStringLiteral("VENCIMENTO"), QDate(2024, 3, 10)}});
     abre();
     clica(w("ButEditar"));
     ASSERT_EQ(foco(), w("DBEditEMISSAO"));
     digita(QStringLiteral("20122026"));
     EXPECT_EQ(edit("DBEditEMISSAO")->text(), QStringLiteral("20/12/2026"));
-    // Enter moves on as Tab does; the payment date is typed over from its start too.
+    // Enter moves on as Tab does; the due date and the payment date are typed over from
+    // their start too.
     edit("DBEditOBS2")->setFocus();
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(foco(), w("DBEditVENCIMENTO"));
+    digita(QStringLiteral("10012027"));
     tecla(Qt::Key_Return);
     ASSERT_EQ(foco(), w("DBEditDT_LIQUIDA"));
     digita(QStringLiteral("21122026"));
     F_Cobranca->ButGravarClick();
     EXPECT_EQ(textos(), QStringList());
-    EXPECT_EQ(linhas(QStringLiteral("SELECT EMISSAO, DT_LIQUIDA FROM COBRANCA")),
-              (QList<QVariantList>{{QDate(2026, 12, 20), QDate(2026, 12, 21)}}));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT EMISSAO, DT_LIQUIDA, VENCIMENTO FROM COBRANCA")),
+              (QList<QVariantList>{{QDate(2026, 12, 20), QDate(2026, 12, 21), QDate(2027, 1, 10)}}));
 }
 
 TEST_F(CobrancaTest, AClickIntoAFilledDateSelectsItAndIntoAPartlyFilledOnePlacesTheCursor)

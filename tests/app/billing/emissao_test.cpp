@@ -111,6 +111,21 @@ TEST_F(EmissaoTest, NewBillsTakeTheNextNumbersInTheWalkAndBilledClientsAreListed
     EXPECT_EQ(resumo(), QStringLiteral("=> Total de Clientes pesquisados: 4       => Total de Emissões: 0"));
 }
 
+TEST_F(EmissaoTest, EachNewBillIsDueOnItsClientsDayElseTheOfficesInTheMonthIssued)
+{
+    for (const char *comando : {"UPDATE CLIENTES SET DIA_VENCIMENTO = 31 WHERE CODIGO = 'ALF'",
+                                "UPDATE CLIENTES SET DIA_VENCIMENTO = 5 WHERE CODIGO = 'CAS'"})
+        ASSERT_TRUE(banco.execute(QString::fromLatin1(comando)).isEmpty()) << comando;
+    inserir(QStringLiteral("PARA_SIS"), {QStringLiteral("K_PROPRIET"), QStringLiteral("K_DIA_VENCIMENTO")},
+            {QStringLiteral("ESCRITÓRIO"), 10});
+    abre();
+    emite(QStringLiteral("Fevereiro"), QStringLiteral("2028"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT COD_CLI, VENCIMENTO FROM COBRANCA ORDER BY COD_CLI")),
+              (QList<QVariantList>{{QStringLiteral("ALF"), QDate(2028, 2, 29)},
+                                   {QStringLiteral("BET"), QDate(2028, 2, 10)},
+                                   {QStringLiteral("CAS"), QDate(2028, 2, 5)}}));
+}
+
 TEST_F(EmissaoTest, ClientsAddedByAnotherUserAfterTheLoginAreBilledAndListed)
 {
     abre();

@@ -1,10 +1,12 @@
 // The billing rules as values: the amounts of a bill, its receipt number, the save checks
 // and the client's fee.
 #include "camposcobranca.h"
+#include "dadosdopagador.h"
 #include "datamoduletest.h"
 #include "honorariodocliente.h"
 #include "numeroderecibo.h"
 #include "schema.h"
+#include "vencimento.h"
 #include "verificacoesdecobranca.h"
 
 #include <optional>
@@ -170,4 +172,160 @@ TEST_F(HonorarioTest, ClientFeeIsTheValueOfItsFeeCodeAndZeroWithoutOne)
     for (int i = 0; i < clientes.rowCount(); ++i)
         porLinha.append(HonorarioDoCliente::de(clientes.record(i)));
     EXPECT_EQ(porLinha, (QList<double>{250.5, 0.0, 0.0}));
+}
+
+TEST(RegrasDeCobranca, DueDateIsTheClientsDayElseTheOfficesInTheBillsMonthAndAtMostItsLastDay)
+{
+    const QVariant nenhum;
+    const struct {
+        const char *caso;
+        const char *mes;
+        const char *ano;
+        QVariant doCliente, doEscritorio;
+        QDate esperado;  // null: no due date
+    } casos[] = {
+        {"the client's day", "Março", "2026", 10, nenhum, QDate(2026, 3, 10)},
+        {"the office's day", "Março", "2026", nenhum, 5, QDate(2026, 3, 5)},
+        {"the client's day before the office's", "Março", "2026", 20, 5, QDate(2026, 3, 20)},
+        {"first day", "Janeiro", "2027", 1, nenhum, QDate(2027, 1, 1)},
+        {"31 in a month of 31", "Dezembro", "2026", 31, nenhum, QDate(2026, 12, 31)},
+        {"31 in a month of 30", "Abril", "2026", nenhum, 31, QDate(2026, 4, 30)},
+        {"31 in February", "Fevereiro", "2026", 31, nenhum, QDate(2026, 2, 28)},
+        {"30 in February of a leap year", "Fevereiro", "2028", 30, nenhum, QDate(2028, 2, 29)},
+        {"29 in February of a century that is no leap year", "Fevereiro", "2100", 29, nenhum, QDate(2100, 2, 28)},
+        {"no day anywhere", "Março", "2026", nenhum, nenhum, QDate()},
+        {"a month that is none", "Marco", "2026", 10, 5, QDate()},
+        {"a year that is none", "Março", "", 10, 5, QDate()},
+        {"a day out of range", "Março", "2026", 32, nenhum, QDate()},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_EQ(Vencimento::da(QString::fromUtf8(c.mes), QString::fromUtf8(c.ano), c.doCliente, c.doEscritorio),
+                  c.esperado);
+    }
+}
+
+TEST(RegrasDeCobranca, DueDayTypedIsNoneOrADayOfTheMonth)
+{
+    const struct {
+        QVariant dia;
+        bool valido;
+    } casos[] = {{QVariant(), true}, {1, true}, {31, true}, {0, false}, {32, false}, {-1, false}};
+    for (const auto &c : casos)
+        EXPECT_EQ(Vencimento::diaValido(c.dia), c.valido) << c.dia.toString().toStdString();
+}
+
+TEST(RegrasDeCobranca, PayersCepAndEmailAreRefusedUnlessABankCouldUseThem)
+{
+    const struct {
+        const char *texto;
+        bool cepValido;
+        bool emailValido;
+    } casos[] = {
+        {"", true, true},  // not filled in
+        {"01310100", true, false},
+        {"01310-100", true, false},
+        {"0131010", false, false},
+        {"013101000", false, false},
+        {"0131-0100", false, false},
+        {"01310 100", false, false},
+        {"ABCDE-FGH", false, false},
+        {"joao@empresa.com.br", false, true},
+        {"a.b+c@x.io", false, true},
+        {"joao@empresa", false, false},
+        {"joao@@empresa.com", false, false},
+        {"jo@ao@empresa.com", false, false},
+        {"joao silva@empresa.com", false, false},
+        {" joao@empresa.com", false, false},
+        {"@empresa.com", false, false},
+        {"joao@.empresa.com", false, false},
+        {"joao@empresa.", false, false},
+        {"joao@empresa..com", false, false},
+    };
+    for (const auto &c : casos) {
+        const QString texto = QString::fromUtf8(c.texto);
+        EXPECT_EQ(DadosDoPagador::cepValido(texto), c.cepValido) << c.texto;
+        EXPECT_EQ(DadosDoPagador::emailValido(texto), c.emailValido) << c.texto;
+    }
+    EXPECT_TRUE(DadosDoPagador::mensagemCep().contains(QStringLiteral("CEP")));
+    EXPECT_TRUE(DadosDoPagador::mensagemEmail().contains(QStringLiteral("E-mail")));
+}
+
+class VencimentoTest : public DataModuleTest
+{
+protected:
+    void SetUp() override
+    {
+        db.insert(QStringLiteral("CLIENTES"), {{QStringLiteral("CODIGO"), QStringLiteral("001")}});
+        db.insert(QStringLiteral("CLIENTES"), {{QStringLiteral("CODIGO"), QStringLiteral("002")}});
+        db.insert(QStringLiteral("PARA_SIS"), {{QStringLiteral("K_PROPRIET"), QStringLiteral("ESCRITÓRIO")}});
+    }
+
+    QDate de(const QString &codigo)
+    {
+        return Vencimento::doCliente(*tabelas.TbClientes, codigo, *tabelas.TbParametros,
+                                     QStringLiteral("Fevereiro"), QStringLiteral("2026"));
+    }
+};
+
+TEST_F(VencimentoTest, DueDayIsReadFromTheClientElseFromTheOffice)
+{
+    db.execute(QStringLiteral("UPDATE CLIENTES SET DIA_VENCIMENTO = 30 WHERE CODIGO = '001'"));
+    db.execute(QStringLiteral("UPDATE PARA_SIS SET K_DIA_VENCIMENTO = 10"));
+    tabelas.AbreTabelas();
+    EXPECT_EQ(de(QStringLiteral("001")), QDate(2026, 2, 28));
+    EXPECT_EQ(de(QStringLiteral("002")), QDate(2026, 2, 10));
+    EXPECT_EQ(de(QStringLiteral("999")), QDate(2026, 2, 10));  // a code of no client
+}
+
+// A database made before the due dates' scripts: the data module reads none of their
+// columns, a new bill is written without them, and no bill has a due date.
+TEST_F(VencimentoTest, DatabaseWithoutTheColumnsWorksAsBefore)
+{
+    for (const char *comando : {"ALTER TABLE COBRANCA DROP VENCIMENTO", "ALTER TABLE CLIENTES DROP DIA_VENCIMENTO",
+                                "ALTER TABLE PARA_SIS DROP K_DIA_VENCIMENTO"})
+        db.execute(QString::fromLatin1(comando));
+    tabelas.AbreTabelas();
+    EXPECT_LT(tabelas.TbCobranca->fieldIndex(QStringLiteral("VENCIMENTO")), 0);
+    EXPECT_LT(tabelas.TbClientes->fieldIndex(QStringLiteral("DIA_VENCIMENTO")), 0);
+    EXPECT_LT(tabelas.TbParametros->fieldIndex(QStringLiteral("K_DIA_VENCIMENTO")), 0);
+    EXPECT_EQ(de(QStringLiteral("001")), QDate());
+
+    Dataset *cobranca = tabelas.TbCobranca;
+    cobranca->append();
+    cobranca->setFieldValue(QStringLiteral("COD_CLI"), QStringLiteral("001"));
+    cobranca->setFieldValue(QStringLiteral("MES"), QStringLiteral("Fevereiro"));
+    cobranca->setFieldValue(QStringLiteral("ANO"), QStringLiteral("2026"));
+    cobranca->postAndApply();
+    EXPECT_EQ(db.freshRows(QStringLiteral("SELECT COD_CLI, PAGINA FROM COBRANCA")),
+              (QList<QVariantList>{{QStringLiteral("001"), QStringLiteral("000001")}}));
+}
+
+// With the columns, a bill's due date is written by both ways a new bill takes: the whole
+// statement (the first bill) and the prepared ones (after a known number).
+TEST_F(VencimentoTest, NewBillsWriteTheirDueDate)
+{
+    tabelas.AbreTabelas();
+    Dataset *cobranca = tabelas.TbCobranca;
+    const struct {
+        const char *cliente;
+        QDate vencimento;
+    } novas[] = {{"001", QDate(2026, 2, 28)}, {"002", QDate()}};
+    QList<QVariantList> esperado;
+    for (const auto &n : novas) {
+        cobranca->append();
+        cobranca->setFieldValue(QStringLiteral("COD_CLI"), QString::fromLatin1(n.cliente));
+        cobranca->setFieldValue(QStringLiteral("MES"), QStringLiteral("Fevereiro"));
+        cobranca->setFieldValue(QStringLiteral("ANO"), QStringLiteral("2026"));
+        cobranca->setFieldValue(QStringLiteral("VENCIMENTO"), n.vencimento);
+        cobranca->postAndApply();
+        esperado.append({QString::fromLatin1(n.cliente), n.vencimento.isValid() ? QVariant(n.vencimento) : QVariant()});
+    }
+    const QList<QVariantList> gravadas =
+        db.freshRows(QStringLiteral("SELECT COD_CLI, VENCIMENTO FROM COBRANCA ORDER BY COD_CLI"));
+    ASSERT_EQ(gravadas.size(), esperado.size());
+    for (int i = 0; i < gravadas.size(); ++i) {
+        EXPECT_EQ(gravadas[i][0].toString(), esperado[i][0].toString());
+        EXPECT_EQ(gravadas[i][1].toDate(), esperado[i][1].toDate());
+    }
 }

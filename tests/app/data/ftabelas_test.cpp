@@ -209,7 +209,9 @@ TEST_F(DataModuleTest, LookupsFollowTheLookedUpDatasets)
     for (Dataset *d : {tabelas.TbCobranca, billQuery()})
         EXPECT_EQ(column(d, QStringLiteral("RAZAOSOC")), (QStringList{"Alfa Ltda", ""})) << d->name().toStdString();
     EXPECT_EQ(column(tabelas.TbClientes, QStringLiteral("VR_HONORA")), (QStringList{"150,50", ""}));
-    EXPECT_EQ(tabelas.TbClientes->headerData(12, Qt::Horizontal).toString(), QStringLiteral("Vlr.Honorário"));
+    EXPECT_EQ(tabelas.TbClientes->headerData(tabelas.TbClientes->fieldIndex(QStringLiteral("VR_HONORA")), Qt::Horizontal)
+                  .toString(),
+              QStringLiteral("Vlr.Honorário"));
 
     // Changes saved in the looked-up datasets show at once.
     ASSERT_TRUE(tabelas.TbClientes->locate(QStringLiteral("CODIGO"), QStringLiteral("AAA")));

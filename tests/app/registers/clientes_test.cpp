@@ -131,12 +131,19 @@ TEST_F(ClientesTest, IncluiComEnterDeCampoEmCampoEGravaComoDigitado)
     tecla(Qt::Key_Return);
     digita(QStringLiteral("12-B"));
     tecla(Qt::Key_Return);
+    digita(QStringLiteral("Jardim São Luís"));
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(foco()->objectName(), "DBEditCEP");
+    digita(QStringLiteral("01310-100"));  // the hyphen typed or not, the CEP is its digits
+    tecla(Qt::Key_Return);
     digita(QStringLiteral("são paulo"));
     tecla(Qt::Key_Return);
     EXPECT_EQ(foco()->objectName(), "DBComboBoxESTADO");
     digita(QStringLiteral("SP"));
     tecla(Qt::Key_Return);
     digita(QStringLiteral("(11) 3333-4444"));
+    tecla(Qt::Key_Return);
+    digita(QStringLiteral("financeiro@joao.com.br"));
     tecla(Qt::Key_Return);
     EXPECT_EQ(foco()->objectName(), "DBEditCGC");
     digita(QStringLiteral("11222333000181"));
@@ -154,6 +161,9 @@ TEST_F(ClientesTest, IncluiComEnterDeCampoEmCampoEGravaComoDigitado)
     EXPECT_EQ(campo("DBEditALUGUEL")->text(), "0007");
     EXPECT_EQ(lista("DBLookupComboBoxALUGUEL")->currentText(), "350,00");
     EXPECT_EQ(foco()->objectName(), "DBLookupComboBoxALUGUEL");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(foco()->objectName(), "DBEditDIA_VENCIMENTO");
+    digita(QStringLiteral("31"));
     tecla(Qt::Key_Return);  // Enter never saves: it moves on to Gravar
     EXPECT_EQ(foco()->objectName(), "ButGravar");
     EXPECT_TRUE(gravados().isEmpty());
@@ -162,12 +172,13 @@ TEST_F(ClientesTest, IncluiComEnterDeCampoEmCampoEGravaComoDigitado)
 
     EXPECT_TRUE(textos().isEmpty());
     EXPECT_EQ(gravados("CODIGO, RAZAOSOC, ENDERECO, NUMEND, CIDADE, ESTADO, TELEFONE, INSCEST, CGC, "
-                       "CEI, ALUGUEL, TIPO_COBRANCA"),
+                       "CEI, ALUGUEL, TIPO_COBRANCA, BAIRRO, CEP, EMAIL, DIA_VENCIMENTO"),
               QList<QVariantList>({{"D'A", QStringLiteral("JOÃO D'ÁVILA & \"CIA\""),
                                     QStringLiteral("Rua São João, nº 5"), "12-B",
                                     QStringLiteral("SÃO PAULO"), "SP", "(11) 3333-4444",
                                     "110.042.490.1", "11222333000181", "123456789012", "0007",
-                                    "TRIMESTRAL"}}));
+                                    "TRIMESTRAL", QStringLiteral("Jardim São Luís"), "01310100",
+                                    "financeiro@joao.com.br", 31}}));
     EXPECT_FALSE(F_Clientes->EmEntrada());
     EXPECT_EQ(tabela()->state(), Dataset::State::Browse);
     EXPECT_EQ(TotalRegistros, 1);
@@ -183,36 +194,84 @@ TEST_F(ClientesTest, VerificacoesDaGravacaoNaOrdemComMensagemEFoco)
     valor("0001", 100);
     abre();
     clica(w("ButIncluir"));
-    struct Caso { const char *codigo; const char *nome; const char *aluguel; const char *mensagem; const char *foco; };
+    struct Caso {
+        const char *codigo, *nome, *aluguel, *cep, *email, *dia;
+        const char *mensagem;
+        const char *foco;
+    };
+    const char *cepErrado = "O CEP está incorreto! Informe os 8 dígitos, com ou sem o hífen (ex.: 01310-100).";
+    const char *emailErrado = "O E-mail está incorreto! Informe um endereço como nome@empresa.com.br, com um só @ e sem espaços.";
+    const char *diaErrado = "O Dia de Vencimento deve ser um dia do mês, de 1 a 31!";
     const Caso casos[] = {
-        {"", "", "", "Necessário informar o Código do Cliente!", "EditCODIGO"},
-        {"", "ALFA", "0001", "Necessário informar o Código do Cliente!", "EditCODIGO"},
-        {"AAA", "", "0001", "Necessário informar o Nome do Cliente!", "DBEditRAZAOSOC"},
-        {"AAA", "ALFA", "", "Valor de Honorário inexistente na tabela! Consulte-a.", "DBLookupComboBoxALUGUEL"},
-        {"AAA", "ALFA", "2", "Valor de Honorário inexistente na tabela! Consulte-a.", "DBLookupComboBoxALUGUEL"},
+        {"", "", "", "", "", "", "Necessário informar o Código do Cliente!", "EditCODIGO"},
+        {"", "ALFA", "0001", "", "", "", "Necessário informar o Código do Cliente!", "EditCODIGO"},
+        {"AAA", "", "0001", "", "", "", "Necessário informar o Nome do Cliente!", "DBEditRAZAOSOC"},
+        {"AAA", "ALFA", "", "", "", "", "Valor de Honorário inexistente na tabela! Consulte-a.", "DBLookupComboBoxALUGUEL"},
+        {"AAA", "ALFA", "2", "", "", "", "Valor de Honorário inexistente na tabela! Consulte-a.", "DBLookupComboBoxALUGUEL"},
+        {"AAA", "ALFA", "1", "0131010", "", "", cepErrado, "DBEditCEP"},
+        {"AAA", "ALFA", "1", "01310100", "joao@empresa", "", emailErrado, "DBEditEMAIL"},
+        {"AAA", "ALFA", "1", "01310100", "joao @empresa.com", "", emailErrado, "DBEditEMAIL"},
+        {"AAA", "ALFA", "1", "01310100", "joao@@empresa.com", "", emailErrado, "DBEditEMAIL"},
+        {"AAA", "ALFA", "1", "01310100", "joao@empresa.com", "32", diaErrado, "DBEditDIA_VENCIMENTO"},
+        {"AAA", "ALFA", "1", "01310100", "joao@empresa.com", "0", diaErrado, "DBEditDIA_VENCIMENTO"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.mensagem);
         escreve("EditCODIGO", QString::fromUtf8(c.codigo));
         escreve("DBEditRAZAOSOC", QString::fromUtf8(c.nome));
         escreve("DBEditALUGUEL", QString::fromUtf8(c.aluguel));
+        escreve("DBEditCEP", QString::fromUtf8(c.cep));
+        escreve("DBEditEMAIL", QString::fromUtf8(c.email));
+        escreve("DBEditDIA_VENCIMENTO", QString::fromUtf8(c.dia));
         controle<QPushButton>(F_Clientes, "ButGravar")->click();  // Alt+G: no field is left
         const auto mostradas = caixas();
         ASSERT_EQ(mostradas.size(), 1);
         EXPECT_EQ(mostradas[0].icon, Dialogs::Icon::Information);
         EXPECT_EQ(mostradas[0].title, "Informação ANA");
-        EXPECT_EQ(mostradas[0].text, c.mensagem);
+        EXPECT_EQ(mostradas[0].text, QString::fromUtf8(c.mensagem));
         EXPECT_EQ(foco()->objectName(), c.foco);
         // The entry stays as typed, in the inclusion state, and nothing is written.
         EXPECT_TRUE(F_Clientes->EmInclusao());
         EXPECT_EQ(tabela()->state(), Dataset::State::Insert);
         EXPECT_EQ(codigo()->text(), c.codigo);
         EXPECT_EQ(campo("DBEditRAZAOSOC")->text(), c.nome);
+        EXPECT_EQ(campo("DBEditCEP")->text().remove(QLatin1Char('-')), c.cep);
+        EXPECT_EQ(campo("DBEditEMAIL")->text(), QString::fromUtf8(c.email));
+        EXPECT_EQ(campo("DBEditDIA_VENCIMENTO")->text(), c.dia);
         EXPECT_TRUE(gravados().isEmpty());
     }
-    EXPECT_EQ(campo("DBEditALUGUEL")->text(), "0002");  // filled, and still no such fee
 
     // Saved without leaving the fee field, a short code is filled all the same.
+    escreve("DBEditALUGUEL", QStringLiteral("2"));
+    escreve("DBEditDIA_VENCIMENTO", QString());
+    controle<QPushButton>(F_Clientes, "ButGravar")->click();
+    ASSERT_EQ(caixas().size(), 1);
+    EXPECT_EQ(campo("DBEditALUGUEL")->text(), "0002");  // filled, and still no such fee
+    escreve("DBEditALUGUEL", QStringLiteral("1"));
+    controle<QPushButton>(F_Clientes, "ButGravar")->click();
+    EXPECT_TRUE(textos().isEmpty());
+    const QList<QVariantList> gravado = gravados("CODIGO, RAZAOSOC, ALUGUEL, CEP, EMAIL, DIA_VENCIMENTO");
+    ASSERT_EQ(gravado.size(), 1);
+    EXPECT_EQ(gravado[0].mid(0, 5), QVariantList({"AAA", "ALFA", "0001", "01310100", "joao@empresa.com"}));
+    EXPECT_TRUE(gravado[0][5].isNull());  // the day emptied: none
+}
+
+// A database made before the scripts of the payer's data and the due day: their fields are
+// not shown, and a client is saved as before.
+TEST_F(ClientesTest, BaseSemAsColunasNovasNaoAsMostraEGravaComoAntes)
+{
+    for (const char *coluna : {"DIA_VENCIMENTO", "CEP", "BAIRRO", "EMAIL"}) {
+        const QString erro = banco.execute(QStringLiteral("ALTER TABLE CLIENTES DROP %1").arg(QLatin1String(coluna)));
+        ASSERT_TRUE(erro.isEmpty()) << erro.toStdString();
+    }
+    valor("0001", 100);
+    abre();
+    for (const char *nome : {"DBEditDIA_VENCIMENTO", "LabelDIA_VENCIMENTO", "DBEditCEP", "LabelCEP",
+                             "DBEditBAIRRO", "LabelBAIRRO", "DBEditEMAIL", "LabelEMAIL"})
+        EXPECT_FALSE(w(nome)->isVisible()) << nome;
+    clica(w("ButIncluir"));
+    escreve("EditCODIGO", QStringLiteral("AAA"));
+    escreve("DBEditRAZAOSOC", QStringLiteral("ALFA"));
     escreve("DBEditALUGUEL", QStringLiteral("1"));
     controle<QPushButton>(F_Clientes, "ButGravar")->click();
     EXPECT_TRUE(textos().isEmpty());
@@ -500,7 +559,8 @@ TEST_F(ClientesTest, PaginaDeListagem)
         titulos.append(cabecalho->model()->headerData(i, Qt::Horizontal).toString());
     EXPECT_EQ(titulos, QStringList({"Código", "Razão Social", "Endereço", "Nº", "Município", "UF",
                                     "Telefone", "Inscr.Estadual", "CNPJ", "CEI", "Cód.Hon.",
-                                    "Tipo de Cobrança", "Vlr.Honorário"}));
+                                    "Tipo de Cobrança", "Dia Venc.", "CEP", "Bairro", "E-mail",
+                                    "Vlr.Honorário"}));
     EXPECT_EQ(grade->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
 

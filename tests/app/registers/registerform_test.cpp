@@ -145,13 +145,13 @@ TEST_F(RegisterFormTest, EstadosDosControles)
              menu->Clientes2Click();
          },
          [] { return F_Clientes; }, "EditCODIGO", 0,
-         {"EditCODIGO", "DBEditRAZAOSOC", "DBEditCGC", "DBLookupComboBoxALUGUEL", "ButValores", "ButGravar",
-          "ButIncluir", "ButEditar", "ButExcluir", "ButLocalizar", "DBNavegador", "RadioGroupORDEM", "ButCancelar",
-          "ButFechar"},
-         {{false, false, false, false, false, false, true, true, true, true, true, true, true, true},
-          {true, true, true, true, true, true, false, false, false, false, false, false, true, true},
-          {false, false, false, false, false, false, true, true, true, true, true, true, true, true},
-          {false, true, true, true, true, true, false, false, false, false, false, false, true, true}},
+         {"EditCODIGO", "DBEditRAZAOSOC", "DBEditCGC", "DBEditCEP", "DBEditBAIRRO", "DBEditEMAIL",
+          "DBEditDIA_VENCIMENTO", "DBLookupComboBoxALUGUEL", "ButValores", "ButGravar", "ButIncluir", "ButEditar",
+          "ButExcluir", "ButLocalizar", "DBNavegador", "RadioGroupORDEM", "ButCancelar", "ButFechar"},
+         {{false, false, false, false, false, false, false, false, false, false, true, true, true, true, true, true, true, true},
+          {true, true, true, true, true, true, true, true, true, true, false, false, false, false, false, false, true, true},
+          {false, false, false, false, false, false, false, false, false, false, true, true, true, true, true, true, true, true},
+          {false, true, true, true, true, true, true, true, true, true, false, false, false, false, false, false, true, true}},
          // The record is put into edit at Editar, the name field first.
          [](RegisterForm *janela, int estado) {
              if (estado != Edicao)

@@ -1,5 +1,6 @@
 // Start-up, login and the main window, on real windows over a real embedded database.
 #include "connectionsettings.h"
+#include "dadosdopagador.h"
 #include "dataset.h"
 #include "fFunc.h"
 #include "fMenu.h"
@@ -11,6 +12,7 @@
 #include "programa.h"
 #include "recordingplatform.h"
 #include "scripteddialogs.h"
+#include "vencimento.h"
 #include "programtest.h"
 #include "testdatabase.h"
 
@@ -655,11 +657,21 @@ TEST_F(ShellTest, BaseDeDemonstracaoAbreComSeusDados)
             EXPECT_EQ(texto, texto.toUpper()) << campo;
         }
         EXPECT_TRUE(listaDeTipos.contains(clientes->fieldValue("TIPO_COBRANCA").toString()));
+        // The payer's data pass the window's checks.
+        EXPECT_TRUE(DadosDoPagador::cepValido(clientes->fieldValue("CEP").toString()));
+        EXPECT_TRUE(DadosDoPagador::emailValido(clientes->fieldValue("EMAIL").toString()));
+        EXPECT_TRUE(Vencimento::diaValido(clientes->fieldValue("DIA_VENCIMENTO")));
     }
+    // Every bill is due as the rule makes a new one due.
     Dataset *cobranca = F_Tabelas->TbCobranca;
     for (int linha = 0; linha < cobranca->recordCount(); ++linha) {
         cobranca->setCurrentRow(linha);
         EXPECT_FALSE(cobranca->fieldValue("RAZAOSOC").isNull());
+        const QDate vencimento = cobranca->fieldValue("VENCIMENTO").toDate();
+        EXPECT_TRUE(vencimento.isValid());
+        EXPECT_EQ(vencimento, Vencimento::doCliente(*clientes, cobranca->fieldValue("COD_CLI").toString(), *parametros,
+                                                    cobranca->fieldValue("MES").toString(),
+                                                    cobranca->fieldValue("ANO").toString()));
     }
 }
 
