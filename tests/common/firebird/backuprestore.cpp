@@ -69,7 +69,7 @@ int BackupRestore::runGbak(const QStringList &args, QString *output) const
 namespace {
 
 const QString cliente001 = QStringLiteral(
-    "CLIENTES|001|Conceição Contábil Ltda|NULL|NULL|São Paulo|SP|NULL|NULL|11222333000181|NULL|0001|NULL");
+    "CLIENTES|001|Conceição Contábil Ltda|NULL|NULL|São Paulo|SP|NULL|NULL|11222333000181|NULL|0001|NULL|NULL|NULL|NULL|NULL");
 
 } // namespace
 
