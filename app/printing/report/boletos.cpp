@@ -126,7 +126,7 @@ private:
 void cabecalho(Folha &p, double y, const QString &banco, const QString &codigo, const QString &aDireita,
                const QString &nomeADireita, const Fonte &fonteADireita)
 {
-    p.texto(QStringLiteral("BANCO"), QRectF(esquerda, y + 3.0, 58.0, 5.0), Fonte{11, true}, banco);
+    p.texto(QStringLiteral("BANCO"), QRectF(esquerda, y + 3.5, 58.0, 5.0), Fonte{11, true}, banco);
     p.caixa(QRectF(70.0, y + 1.0, 0.0, 9.0), 1.0);
     p.texto(QStringLiteral("CODIGO_BANCO"), QRectF(70.0, y + 2.5, 22.0, 6.0), Fonte{14, true}, codigo,
             Alinhamento::Centro);

@@ -199,7 +199,8 @@ TEST(Boletos, PdfOfTwoBanksReadBack)
 
     const Documento documento = servico.paginasDeBoletos(boletos);
     ASSERT_EQ(documento.paginas.size(), 2);
-    EXPECT_EQ(PdfLido::confere(documento, arquivo), QStringList());
+    const QStringList erros = PdfLido::confere(documento, arquivo);
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(QLatin1Char('\n')).toStdString();
     const QList<QList<PdfLido::Palavra>> palavras = PdfLido::palavras(arquivo);
     ASSERT_EQ(palavras.size(), 2);
 
@@ -286,6 +287,10 @@ TEST(Boletos, PdfOfTwoBanksReadBack)
         EXPECT_GE(razao, 2.5);
         EXPECT_LE(razao, 3.05);
     }
+
+    pasta.setAutoRemove(!HasFailure());  // what failed kept for a look
+    if (HasFailure())
+        ADD_FAILURE() << "the PDF and its pages: " << pasta.path().toStdString();
 
     // The preview gets the same pages.
     SaidaGravada saida;
