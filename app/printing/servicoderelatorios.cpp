@@ -1,5 +1,6 @@
 #include "servicoderelatorios.h"
 
+#include "codigodebarras.h"
 #include "cursorocupado.h"
 #include "dataset.h"
 #include "fFunc.h"
@@ -68,6 +69,40 @@ Resultado ServicoDeRelatorios::imprime(Tipo tipo, const QList<Record> &registros
     }
     if (tipo == Tipo::RECIBO || tipo == Tipo::RECIBO2)
         avisaRecibosSemPix(tipo, registros, documento);
+    return envia(documento, destino);
+}
+
+Documento ServicoDeRelatorios::paginasDeBoletos(const QList<BoletoImpresso> &boletos) const
+{
+    return Boletos(m_escritorio, boletos, m_hoje);
+}
+
+Resultado ServicoDeRelatorios::imprimeBoletos(const QList<BoletoImpresso> &boletos, const Destino &destino) const
+{
+    QStringList semCodigo;
+    for (const BoletoImpresso &b : boletos) {
+        if (CodigoDeBarras::doBoleto(b.conta, b.boleto).isEmpty())
+            semCodigo.append(QStringLiteral("Nº %1 - %2").arg(b.boleto.numeroDocumento, b.boleto.pagador.nome));
+    }
+    if (!semCodigo.isEmpty()) {
+        const Resultado falhou{Resultado::Falhou,
+                               QStringLiteral("Estes boletos não têm código de barras e nada foi impresso:\n")
+                                   + semCodigo.join(QLatin1Char('\n'))
+                                   + QStringLiteral("\n\nConfira os dados da conta de cobrança, o vencimento e o valor "
+                                                    "de cada um e imprima de novo.")};
+        Mensagem(falhou.falha, 1);
+        return falhou;
+    }
+    Documento documento;
+    {
+        CursorOcupado cursor;
+        documento = paginasDeBoletos(boletos);
+    }
+    return envia(documento, destino);
+}
+
+Resultado ServicoDeRelatorios::envia(const Documento &documento, const Destino &destino) const
+{
     Resultado resultado;
     if (!destino.arquivo.isEmpty()) {
         CursorOcupado cursor;

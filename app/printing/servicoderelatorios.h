@@ -1,6 +1,7 @@
 #pragma once
 
 #include "record.h"
+#include "report/boletos.h"
 #include "report/escritorio.h"
 #include "report/paginas.h"
 #include "report/saida.h"
@@ -50,7 +51,15 @@ public:
     // sent, receipts that owe a PIX code and would print none.
     Relatorio::Resultado imprime(Tipo tipo, const QList<Record> &registros, const Destino &destino) const;
 
+    // The boletos, one a page: laid out, and sent as the reports are. Boletos without a
+    // barcode (their account or values fail the bank's checks) are told to the user, with
+    // which, and nothing is sent.
+    Relatorio::Documento paginasDeBoletos(const QList<Relatorio::BoletoImpresso> &boletos) const;
+    Relatorio::Resultado imprimeBoletos(const QList<Relatorio::BoletoImpresso> &boletos, const Destino &destino) const;
+
 private:
+    Relatorio::Resultado envia(const Relatorio::Documento &documento, const Destino &destino) const;
+
     // Receipts that owe a PIX code and print none are told, with why, before they go out.
     void avisaRecibosSemPix(Tipo tipo, const QList<Record> &registros, const Relatorio::Documento &recibos) const;
 

@@ -12,6 +12,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <algorithm>
+#include <cmath>
 
 namespace Relatorio {
 
@@ -105,6 +106,12 @@ void desenhaPagina(QPainter &pintor, const Pagina &pagina, double dpiX, double d
             pintor.setPen(QPen(Qt::black, item.espessura / 72.0 * dpiY));
             pintor.drawLine(r.topLeft(), r.topRight());
             pintor.setPen(Qt::black);
+            break;
+        case Elemento::Tipo::Barra:
+            // Whole device units: every bar of a narrow width prints equally wide.
+            pintor.fillRect(QRectF(QPointF(std::round(r.left()), std::round(r.top())),
+                                   QPointF(std::round(r.right()), std::round(r.bottom()))),
+                            Qt::black);
             break;
         case Elemento::Tipo::Qr:
             pintor.fillPath(item.qr.caminho(kx, ky), Qt::black);

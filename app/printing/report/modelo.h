@@ -42,8 +42,9 @@ struct Elemento
         Linha,      // horizontal rule along the top of its box
         Figura,     // a picture centred in its box at its own size, or scaled down in its
                     // proportions to fit the box when it is larger
-        Qr          // the QR code of its text in black squares, centred in its square box with
+        Qr,         // the QR code of its text in black squares, centred in its square box with
                     // a quiet zone; nothing when the text is empty or the code cannot fit
+        Barra       // a filled black box: a barcode's bar, its edges on whole device units
     };
 
     Tipo tipo = Tipo::Texto;

@@ -153,6 +153,7 @@ private:
                 break;
             case Elemento::Tipo::Retangulo:
             case Elemento::Tipo::Linha:
+            case Elemento::Tipo::Barra:
                 break;
             }
             itens.append(std::move(item));
